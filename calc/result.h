@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace calc {
+
+// Why a calculation has no result.
+enum class Fault {
+    zeroTeethSum,   // z1 + z2 is 0
+    noWorkingAngle, // the working transverse angle would reach 90 degrees
+    notFinite,      // an argument or the result is not a finite number
+};
+
+// A number, or the reason there is none. A missing result cannot be read as
+// a number by mistake: value() refuses it.
+class Result {
+public:
+    Result(double value) : value_(value), ok_(true) {}  // NOLINT: implicit by design
+    Result(Fault fault) : fault_(fault), ok_(false) {}  // NOLINT: implicit by design
+
+    bool ok() const { return ok_; }
+    explicit operator bool() const { return ok_; }
+    double value() const {
+        if (!ok_) {
+            throw std::logic_error("calculation has no result");
+        }
+        return value_;
+    }
+    Fault fault() const {
+        if (ok_) {
+            throw std::logic_error("calculation has a result");
+        }
+        return fault_;
+    }
+
+private:
+    double value_ = 0.0;
+    Fault fault_ = Fault::notFinite;
+    bool ok_;
+};
+
+}  // namespace calc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Text to number: the decimal number at the start of the text. Leading
+// blanks are skipped; then an optional sign, digits with '.' as the only
+// decimal point and an optional exponent. A text with no leading number
+// gives 0. Never depends on the process locale. A number beyond the double
+// range gives an infinity of its sign; one too small gives 0.
+double Val(std::string_view text);
+
+// Number to text: at most 15 significant digits, '.' as the point, no
+// trailing zeros, no point for a whole number, "0" for both zeros; very
+// large or small magnitudes in exponent form ("1e+20", "1.5e-07").
+// Non-finite values give "nan", "inf" or "-inf"; callers never write those.
+std::string Str(double value);
+
+// The largest whole number not above x.
+double Int(double x);
+
+// x truncated toward zero.
+double Fix(double x);
+
+}  // namespace platform

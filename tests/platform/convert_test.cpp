@@ -1,0 +1,82 @@
+#include "platform/convert.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class Conversions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Run once as the program does, with the locale from the environment.
+        if (std::getenv("GEARCALC_SET_LOCALE")) {
+            ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << "locale missing";
+            ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        }
+    }
+};
+
+TEST_F(Conversions, TextToNumber) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"2,5", 2},       {"1.25", 1.25},   {"", 0},         {"abc", 0},    {"   12", 12},
+        {"\t7", 7},       {"-3.5", -3.5},   {"+4", 4},       {".5", 0.5},   {"5.", 5},
+        {"-.5", -0.5},    {"1.2.3", 1.2},   {"--1", 0},      {"- 1", 0},    {"1e3", 1000},
+        {"1E-2", 0.01},   {"2e", 2},        {"2e+", 2},      {"3e1x", 30},  {"nan", 0},
+        {"inf", 0},       {"1 2", 1},       {"١٢", 0},       {"0x10", 0},   {"1e400", inf},
+        {"-1e400", -inf}, {"1e-400", 0},    {"0.0001e309", 1e305},         {"60.123", 60.123},
+        {"1e99999999999999999999", inf},    {"0.000e999", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Val(c.text), c.value) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(std::signbit(platform::Val("-0")));
+    EXPECT_EQ(platform::Val(std::string(400, '9')), inf);
+    EXPECT_EQ(platform::Val("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(platform::Val(std::string(400, '0') + "12.5"), 12.5);
+}
+
+TEST_F(Conversions, NumberToText) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {60, "60"},
+        {60.123, "60.123"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-0.062, "-0.062"},
+        {0.23000000000000004, "0.23"},
+        {40.50000000000001, "40.5"},
+        {80.79999999999995, "80.8"},
+        {123456789012345.6, "123456789012346"},
+        {1e20, "1e+20"},
+        {1.5e-7, "1.5e-07"},
+        {0.000577, "0.000577"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Str(c.value), c.text) << c.value;
+    }
+    // What is written reads back as the same text.
+    for (double v : {1.0 / 3, -2.0 / 7, 1e300, 4.9e-324, 123.456e10}) {
+        EXPECT_EQ(platform::Str(platform::Val(platform::Str(v))), platform::Str(v)) << v;
+    }
+}
+
+TEST_F(Conversions, IntAndFix) {
+    EXPECT_EQ(platform::Int(-2.5), -3);
+    EXPECT_EQ(platform::Fix(-2.5), -2);
+    EXPECT_EQ(platform::Int(2.5), 2);
+    EXPECT_EQ(platform::Fix(2.5), 2);
+    EXPECT_EQ(platform::Int(-3), -3);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+#include "ui/Form1.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <cmath>
+
+#include "calc/gear.h"
+#include "platform/convert.h"
+#include "platform/message_sink.h"
+#include "platform/qt_message_box.h"
+#include "ui/gears.xpm"
+
+using platform::Int;
+using platform::Str;
+using platform::Val;
+
+double round3(double v) { return Int(v * 1000 + 0.5) / 1000; }
+
+namespace {
+
+// Places are given in twips, 15 to the pixel at 96 dots per inch.
+QRect twips(int left, int top, int width, int height) {
+    auto px = [](int t) { return static_cast<int>(std::lround(t / 15.0)); };
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const char* const kModules[] = {"1.0", "1.25", "1.5", "2",  "2.5", "3",  "4",
+                                "5",   "6",    "8",   "10", "12",  "16", "20",
+                                "25",  "32",   "40",  "50", "60",  "80", "100"};
+
+}  // namespace
+
+QFont Form1::controlFont() {
+    QFont font(qs("DejaVu Sans Condensed"));
+    font.setStretch(QFont::SemiCondensed);
+    font.setPixelSize(11);
+    return font;
+}
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(qs("Основные геометричекие параметры (проектировочный расчет)"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QPixmap(gears_xpm)));
+    setFont(controlFont());
+    resize(312, 238);
+
+    auto makeText = [this](int index, const char* initial, QRect place) {
+        auto* edit = new QLineEdit(qs(initial), this);
+        edit->setObjectName(QStringLiteral("Text1(%1)").arg(index));
+        edit->setGeometry(place);
+        Text1_[index] = edit;
+    };
+    auto makeCommand = [this](int index, const char* caption, QRect place) {
+        auto* button = new QPushButton(qs(caption), this);
+        button->setObjectName(QStringLiteral("Command1(%1)").arg(index));
+        button->setGeometry(place);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, index] { Command1_Click(static_cast<short>(index)); });
+        Command1_[index] = button;
+    };
+    auto makeMark = [this](int index, const char* mark, QRect place) {
+        auto* label = new QLabel(qs(mark), this);
+        label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(place);
+        Label1_[index] = label;
+    };
+
+    Combo1_ = new QComboBox(this);
+    Combo1_->setObjectName(QStringLiteral("Combo1(0)"));
+    Combo1_->setEditable(true);
+    // What the user types stays as typed: no completion, no new entries.
+    Combo1_->setCompleter(nullptr);
+    Combo1_->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* entry : kModules) {
+        Combo1_->addItem(qs(entry));
+    }
+    Combo1_->setEditText(qs("1"));
+    Combo1_->setToolTip(qs("МОДУЛЬ"));
+    Combo1_->setGeometry(twips(120, 120, 1100, 315));
+
+    makeCommand(6, "Модуль", twips(1320, 100, 3300, 300));
+    makeText(1, "1", twips(100, 450, 1095, 300));
+    makeCommand(5, "Число зубьев шестерни", twips(1320, 450, 3300, 300));
+    makeText(2, "1", twips(120, 800, 1095, 300));
+    makeCommand(4, "Число зубьев колеса", twips(1320, 800, 3300, 300));
+    makeText(3, "0", twips(100, 1150, 1095, 300));
+    makeCommand(3, "Коэффициент смещения для шестерни", twips(1320, 1150, 3300, 300));
+    makeText(4, "0", twips(120, 1500, 1095, 300));
+    makeCommand(2, "Коэффициент смещения для колеса", twips(1320, 1500, 3300, 300));
+    makeMark(0, "o", twips(270, 1850, 195, 195));
+    makeMark(1, "'", twips(600, 1920, 195, 195));
+    makeMark(2, "\"", twips(960, 1920, 195, 195));
+    makeText(5, "0", twips(100, 2085, 375, 300));
+    makeText(7, "0", twips(480, 2085, 375, 300));
+    makeText(8, "0", twips(840, 2085, 375, 300));
+    makeCommand(1, "Угол наклона зуба", twips(1320, 2085, 1980, 300));
+
+    Command3_ = new QPushButton(qs("сброс угла"), this);
+    Command3_->setObjectName(QStringLiteral("Command3"));
+    Command3_->setGeometry(twips(3360, 2085, 1250, 300));
+    Command3_->setAutoDefault(false);
+    connect(Command3_, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    makeText(6, "1", twips(100, 2445, 1095, 300));
+    makeCommand(0, "Межцентровое расстояние", twips(1320, 2445, 3300, 300));
+
+    Label2_ = new QLabel(this);
+    Label2_->setObjectName(QStringLiteral("Label2"));
+    Label2_->setAlignment(Qt::AlignCenter);
+    Label2_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label2_->setLineWidth(1);
+    Label2_->setGeometry(twips(120, 2760, 2895, 735));
+
+    Command2_ = new QPushButton(qs("HELP"), this);
+    Command2_->setObjectName(QStringLiteral("Command2"));
+    Command2_->setGeometry(twips(3120, 2880, 1335, 615));
+    Command2_->setAutoDefault(false);
+    connect(Command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    // Focus order: the fields, the recalculation buttons, the minute and
+    // second fields, the module box, help, reset.
+    QWidget* order[] = {Text1_[1],    Text1_[2],    Text1_[3],    Text1_[4],    Text1_[5],
+                        Text1_[6],    Command1_[0], Command1_[1], Command1_[2], Command1_[3],
+                        Command1_[4], Command1_[5], Command1_[6], Text1_[7],    Text1_[8],
+                        Combo1_,      Command2_,    Command3_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+    for (QLabel* label : Label1_) {
+        label->setFocusPolicy(Qt::NoFocus);
+    }
+    Label2_->setFocusPolicy(Qt::NoFocus);
+
+    Form_Load();
+    Text1_[1]->setFocus();
+}
+
+void Form1::Form_Load() {
+    alfa0_ = std::atan(1.0) * 20 / 45;
+    const std::string caption =
+        std::string("Автор: Зорехт") + '\r' + "16.03.2002 года." + '\r' + "I версия.";
+    Label2_->setText(platform::toDisplayText(caption));
+}
+
+std::string Form1::text(int index) const { return Text1_[index]->text().toStdString(); }
+
+void Form1::setText(int index, const std::string& value) {
+    Text1_[index]->setText(QString::fromStdString(value));
+}
+
+std::string Form1::comboText() const { return Combo1_->currentText().toStdString(); }
+
+void Form1::setComboText(const std::string& value) {
+    Combo1_->setEditText(QString::fromStdString(value));
+}
+
+double Form1::readNumber(int index) const { return Val(text(index)); }
+
+Form1::Inputs Form1::readInputs() const {
+    Inputs in{};
+    in.m = Val(comboText());
+    in.z1 = readNumber(1);
+    in.z2 = readNumber(2);
+    in.x1 = readNumber(3);
+    in.x2 = readNumber(4);
+    const double minutes = readNumber(7);
+    const double seconds = readNumber(8);
+    const double degrees = readNumber(5);
+    in.bet = ((degrees + minutes / 60) + seconds / 3600) * std::atan(1.0) / 45;
+    in.aw = readNumber(6);
+    in.xsi = in.x1 + in.x2;
+    in.zsi = in.z1 + in.z2;
+    return in;
+}
+
+void Form1::Command1_Click(short Index) {
+    const Inputs in = readInputs();
+    switch (Index) {
+        case 0:
+            centerDistanceCommand(in);
+            break;
+        case 1:
+            helixAngleCommand(in);
+            break;
+        case 2:
+        case 3:
+            shiftCommand(Index, in);
+            break;
+        case 4:
+        case 5:
+            teethCommand(Index, in);
+            break;
+        case 6:
+            moduleCommand(in);
+            break;
+        default:
+            break;
+    }
+}
+
+namespace {
+
+const char* const kModule = "модуль";
+const char* const kZ1 = "число зубьев шестерни";
+const char* const kZ2 = "число зубьев колеса";
+const char* const kX1 = "коэффициент смещения шестерни";
+const char* const kX2 = "коэффициент смещения колеса";
+const char* const kBeta = "угол наклона зуба";
+const char* const kAw = "межцентровое расстояние";
+
+}  // namespace
+
+void Form1::centerDistanceCommand(const Inputs& in) {
+    if (!requireFinite({{in.m, kModule}, {in.z1, kZ1}, {in.z2, kZ2}, {in.x1, kX1},
+                        {in.x2, kX2}, {in.bet, kBeta}})) {
+        return;
+    }
+    const calc::Result r = calc::aw(in.z1, in.z2, in.m, in.bet, in.x1, in.x2, alfa0_);
+    if (!r) {
+        reportFault(r.fault());
+        return;
+    }
+    const double shown = round3(r.value());
+    if (!std::isfinite(shown)) {
+        reportFault(calc::Fault::notFinite);
+        return;
+    }
+    setText(6, Str(shown));
+}
+
+void Form1::moduleCommand(const Inputs& in) {
+    if (!requireFinite({{in.z1, kZ1}, {in.z2, kZ2}, {in.aw, kAw}, {in.x1, kX1}, {in.x2, kX2},
+                        {in.bet, kBeta}})) {
+        return;
+    }
+    const calc::Result r = calc::modul(in.z1, in.z2, in.aw, in.bet, in.x1, in.x2, alfa0_);
+    if (!r) {
+        reportFault(r.fault());
+        return;
+    }
+    const double shown = round3(r.value());
+    if (!std::isfinite(shown)) {
+        reportFault(calc::Fault::notFinite);
+        return;
+    }
+    setComboText(Str(shown));
+}
+
+void Form1::helixAngleCommand(const Inputs&) {}
+
+void Form1::shiftCommand(short, const Inputs&) {}
+
+void Form1::teethCommand(short, const Inputs&) {}
+
+void Form1::Command2_Click() {}
+
+void Form1::Command3_Click() {}
+
+bool Form1::requireFinite(std::initializer_list<std::pair<double, const char*>> values) {
+    for (const auto& [value, name] : values) {
+        if (!std::isfinite(value)) {
+            stop(std::string("Слишком большое значение: ") + name +
+                 ". Введите число поменьше.");
+            return false;
+        }
+    }
+    return true;
+}
+
+void Form1::reportFault(calc::Fault fault) {
+    switch (fault) {
+        case calc::Fault::zeroTeethSum:
+            stop("Сумма чисел зубьев шестерни и колеса равна нулю. Задайте числа зубьев.");
+            return;
+        case calc::Fault::noWorkingAngle:
+            stop("Угол зацепления получается не меньше 90°. Уменьшите сумму коэффициентов "
+                 "смещения или угол наклона зуба либо увеличьте числа зубьев.");
+            return;
+        case calc::Fault::notFinite:
+            stop("Результат слишком велик. Уменьшите введённые значения.");
+            return;
+    }
+}
+
+void Form1::stop(const std::string& prompt) { platform::MsgBox(prompt, platform::kWarning, "stop"); }

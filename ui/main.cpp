@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include "platform/message_sink.h"
+#include "platform/qt_message_box.h"
+#include "ui/Form1.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    Form1 window;
+    platform::QtMessageBox boxes(&window);
+    platform::setMessageSink(&boxes);
+    window.show();
+    const int rc = app.exec();
+    platform::setMessageSink(nullptr);
+    return rc;
+}
