@@ -9,6 +9,11 @@ enum class Fault {
     zeroTeethSum,   // z1 + z2 is 0
     noWorkingAngle, // the working transverse angle would reach 90 degrees
     notFinite,      // an argument or the result is not a finite number
+    zeroCenterDistance,        // aw is 0
+    centerDistanceTooSmall,    // aw too small for the teeth, module and helix angle
+    needLargerCenterDistance,  // helix angle: aw below that of the pair without helix
+    signMismatch,              // aw, m, z1 + z2 or cos(bet) of signs that fit no pair
+    teethSumNotFound,          // no sum of teeth up to the search bound fits aw
 };
 
 // A number, or the reason there is none. A missing result cannot be read as

@@ -289,6 +289,25 @@ void Form1::reportFault(calc::Fault fault) {
         case calc::Fault::notFinite:
             stop("Результат слишком велик. Уменьшите введённые значения.");
             return;
+        case calc::Fault::zeroCenterDistance:
+            stop("Межцентровое расстояние равно нулю. Задайте межцентровое расстояние.");
+            return;
+        case calc::Fault::centerDistanceTooSmall:
+            stop("Межцентровое расстояние слишком мало для этих чисел зубьев, модуля и угла "
+                 "наклона зуба. Увеличьте межцентровое расстояние.");
+            return;
+        case calc::Fault::needLargerCenterDistance:
+            stop("необходимо увеличить межцентровое расстояние");
+            return;
+        case calc::Fault::signMismatch:
+            stop("Межцентровое расстояние, модуль и сумма чисел зубьев должны быть "
+                 "положительными, а угол наклона зуба — меньше 90°. Исправьте значения.");
+            return;
+        case calc::Fault::teethSumNotFound:
+            stop("Подходящая сумма чисел зубьев не найдена: она больше 1000000 или модуль не "
+                 "больше нуля. Задайте положительный модуль или уменьшите межцентровое "
+                 "расстояние.");
+            return;
     }
 }
 

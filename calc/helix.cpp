@@ -1,0 +1,1 @@
+#include "calc/helix.h"
