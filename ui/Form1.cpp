@@ -8,13 +8,16 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 #include "calc/gear.h"
+#include "calc/sums.h"
 #include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "platform/qt_message_box.h"
 #include "ui/gears.xpm"
 
+using platform::Fix;
 using platform::Int;
 using platform::Str;
 using platform::Val;
@@ -258,9 +261,84 @@ void Form1::moduleCommand(const Inputs& in) {
 
 void Form1::helixAngleCommand(const Inputs&) {}
 
-void Form1::shiftCommand(short, const Inputs&) {}
+void Form1::shiftCommand(short Index, const Inputs& in) {
+    const bool wheel = Index == 2;
+    const int otherField = wheel ? 3 : 4;
+    const int ownField = wheel ? 4 : 3;
+    const double y = readNumber(otherField);
+    if (!requireFinite({{in.m, kModule},
+                        {in.z1, kZ1},
+                        {in.z2, kZ2},
+                        {y, wheel ? kX1 : kX2},
+                        {in.bet, kBeta},
+                        {in.aw, kAw}})) {
+        return;
+    }
+    const calc::Result s = calc::xsum(in.z1, in.z2, in.aw, in.bet, in.m, alfa0_);
+    if (!s) {
+        reportFault(s.fault());
+        return;
+    }
+    // The sum is rounded before the other coefficient is taken off.
+    const double t = round3(s.value()) - y;
+    const double shown = round3(t);
+    if (!std::isfinite(shown)) {
+        reportFault(calc::Fault::notFinite);
+        return;
+    }
+    setText(ownField, Str(shown));
+}
 
-void Form1::teethCommand(short, const Inputs&) {}
+namespace {
+
+// Fewest teeth free of undercut for shift coefficient x; none when the
+// arithmetic leaves the double range.
+std::optional<double> minimumTeeth(double x, double bet, double alfa) {
+    const double c = std::cos(bet);
+    const double t = std::tan(alfa);
+    double e = ((c * c) / t) / t;
+    e = e + 1;
+    double d = 1 - x;
+    d = d + d;
+    const double f = d * c;
+    const double zr = e * f;
+    if (!std::isfinite(zr)) {
+        return std::nullopt;
+    }
+    return Fix(zr) + 1;
+}
+
+}  // namespace
+
+void Form1::teethCommand(short Index, const Inputs& in) {
+    const bool wheel = Index == 4;
+    const int otherField = wheel ? 1 : 2;
+    const int ownField = wheel ? 2 : 1;
+    const int shiftField = wheel ? 4 : 3;
+    const double y = readNumber(otherField);
+    if (!requireFinite({{in.m, kModule},
+                        {y, wheel ? kZ1 : kZ2},
+                        {in.x1, kX1},
+                        {in.x2, kX2},
+                        {in.bet, kBeta},
+                        {in.aw, kAw}})) {
+        return;
+    }
+    double zsi = in.zsi;
+    const calc::Result s = calc::zsum(zsi, in.aw, in.bet, in.xsi, alfa0_, in.m);
+    if (!s) {
+        reportFault(s.fault());
+        return;
+    }
+    const double z = s.value() - y;
+    const double x = readNumber(shiftField);
+    const std::optional<double> zmin = minimumTeeth(x, in.bet, alfa0_);
+    setText(ownField, Str(z));
+    // Advice only: the number stays written.
+    if (zmin && z < *zmin) {
+        stop("zmin=" + Str(*zmin));
+    }
+}
 
 void Form1::Command2_Click() {}
 
