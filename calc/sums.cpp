@@ -1,6 +1,8 @@
 #include "calc/sums.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "calc/gear.h"
 
@@ -57,11 +59,69 @@ Result trialCenterDistance(double s, double bet, double xsi, double alfa, double
     return ((s * m) * std::cos(alfat)) / ((2 * std::cos(bet)) * std::cos(*alfatw));
 }
 
-Result zsum(double& zsi, double aw, double bet, double xsi, double alfa, double m) {
-    zsi = 5;
-    if (!finite(aw) || !finite(bet) || !finite(xsi) || !finite(alfa) || !finite(m)) {
-        return Fault::notFinite;
+namespace {
+
+// Upper bound, over the whole trial sums lo..hi, of the trial center
+// distance; nullopt when some of them have no working angle.
+//
+// The working-angle target moves monotonically with the trial sum, and the
+// grid inverse follows its target monotonically, so the angles of the range
+// lie between those of its ends (widened by two grid steps for safety).
+// The center distance is s * R / cos(angle) with R of fixed sign.
+std::optional<double> trialBound(double lo, double hi, double bet, double xsi, double alfa,
+                                 double m) {
+    const double c = std::cos(bet);
+    const double alfat = std::atan(std::tan(alfa) / c);
+    const double t = std::tan(alfa);
+    const double i = inv(alfat);
+    const auto gLo = Arcinv(((2 * xsi) * t) / lo + i);
+    const auto gHi = Arcinv(((2 * xsi) * t) / hi + i);
+    if (!gLo || !gHi) {
+        return std::nullopt;
     }
+    const double gMin = std::min(*gLo, *gHi) - 2e-6;
+    const double gMax = std::max(*gLo, *gHi) + 2e-6;
+    const double cosMin = std::min(std::cos(gMin), std::cos(gMax));
+    const double cosMax = gMin <= 0 && gMax >= 0 ? 1.0 : std::max(std::cos(gMin), std::cos(gMax));
+    const double R = (m * std::cos(alfat)) / (2 * c);
+    const double bound = R > 0 ? (hi * R) / cosMin : (lo * R) / cosMax;
+    // Room for the rounding of the trial's own evaluation order.
+    return bound + std::abs(bound) * 1e-9;
+}
+
+// The largest whole sum, from 5 up to kMaxTeethSum, such that every whole
+// trial sum from 6 to it has a working angle and does not exceed aw: the
+// whole-step phase can start there with the same outcome.
+double firstUncertainSum(double aw, double bet, double xsi, double alfa, double m) {
+    double known = 5;
+    double length = 1;
+    bool growing = true;
+    while (length >= 1) {
+        const double hi = std::min(known + length, kMaxTeethSum);
+        if (hi <= known) {
+            break;
+        }
+        const auto bound = trialBound(known + 1, hi, bet, xsi, alfa, m);
+        if (bound && *bound <= aw) {
+            known = hi;
+            if (growing) {
+                length *= 2;
+                continue;
+            }
+        } else {
+            growing = false;
+        }
+        if (!growing) {
+            length = std::floor(length / 2);
+        }
+    }
+    return known;
+}
+
+// The two phases of the search, the whole steps starting after `start`.
+Result searchFrom(double start, double& zsi, double aw, double bet, double xsi, double alfa,
+                  double m) {
+    zsi = start;
     double step = 1;
     for (;;) {
         // One phase: step up until a trial's center distance exceeds aw.
@@ -86,6 +146,24 @@ Result zsum(double& zsi, double aw, double bet, double xsi, double alfa, double 
             return zsi - 0.1;
         }
     }
+}
+
+}  // namespace
+
+Result zsum(double& zsi, double aw, double bet, double xsi, double alfa, double m) {
+    zsi = 5;
+    if (!finite(aw) || !finite(bet) || !finite(xsi) || !finite(alfa) || !finite(m)) {
+        return Fault::notFinite;
+    }
+    return searchFrom(firstUncertainSum(aw, bet, xsi, alfa, m), zsi, aw, bet, xsi, alfa, m);
+}
+
+Result zsumEveryTrial(double& zsi, double aw, double bet, double xsi, double alfa, double m) {
+    zsi = 5;
+    if (!finite(aw) || !finite(bet) || !finite(xsi) || !finite(alfa) || !finite(m)) {
+        return Fault::notFinite;
+    }
+    return searchFrom(5, zsi, aw, bet, xsi, alfa, m);
 }
 
 }  // namespace calc

@@ -20,6 +20,13 @@ inline constexpr double kMaxTeethSum = 1000000;
 // the last fine trial not exceeding aw. zsi is the running trial sum: its
 // value on entry is not read, and on return it holds the last trial sum.
 // No result when no trial up to kMaxTeethSum exceeds aw.
+//
+// Whole sums that provably cannot end the search are skipped by bounding
+// the trial center distance over ranges of them; the outcome, and the value
+// left in zsi, are those of trying every one.
 Result zsum(double& zsi, double aw, double bet, double xsi, double alfa, double m);
+
+// The same search trying every whole sum: the reference for the skipping.
+Result zsumEveryTrial(double& zsi, double aw, double bet, double xsi, double alfa, double m);
 
 }  // namespace calc

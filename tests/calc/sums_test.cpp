@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "calc/gear.h"
 
@@ -122,7 +123,7 @@ TEST(Zsum, NonNumbersAndUnreachableWorkingAnglesHaveNoResult) {
     }
 }
 
-// Each of these runs close to a million trials.
+// Each of these would try close to a million whole sums one by one.
 TEST(Zsum, EndsAtTheBoundButServesEverySumBelowIt) {
     double zsi = 0;
     const calc::Result none = calc::zsum(zsi, 0, 0, 0, alfa0, 0);
@@ -135,6 +136,97 @@ TEST(Zsum, EndsAtTheBoundButServesEverySumBelowIt) {
     EXPECT_NEAR(r.value(), 999999.8, 1e-6);
     EXPECT_LE(calc::trialCenterDistance(r.value(), 0, 0, alfa0, 2).value(), aw);
     EXPECT_GT(calc::trialCenterDistance(zsi, 0, 0, alfa0, 2).value(), aw);
+}
+
+// Skipping whole sums must never change the outcome: the same result or
+// fault, to the last bit, and the same last trial left in zsi.
+void expectSameAsEveryTrial(double aw, double bet, double xsi, double m) {
+    double fastZsi = -1;
+    double plainZsi = -2;
+    const calc::Result fast = calc::zsum(fastZsi, aw, bet, xsi, alfa0, m);
+    const calc::Result plain = calc::zsumEveryTrial(plainZsi, aw, bet, xsi, alfa0, m);
+    const auto where = ::testing::Message() << std::hexfloat << "aw " << aw << " bet " << bet
+                                            << " xsi " << xsi << " m " << m;
+    ASSERT_EQ(fast.ok(), plain.ok()) << where;
+    if (fast) {
+        EXPECT_EQ(fast.value(), plain.value()) << where;
+    } else {
+        EXPECT_EQ(fast.fault(), plain.fault()) << where;
+    }
+    EXPECT_EQ(fastZsi, plainZsi) << where;
+}
+
+TEST(Zsum, SkippingMatchesTryingEverySum) {
+    std::mt19937_64 rng(81852);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<>(lo, hi)(rng);
+    };
+    auto pick = [&](int n) { return std::uniform_int_distribution<>(0, n - 1)(rng); };
+    const double deg = std::atan(1.0) / 45;
+    for (int k = 0; k < 3000; ++k) {
+        const double m = uniform(0.1, 20);
+        double bet = pick(3) == 0 ? 0 : uniform(0, 45) * deg;
+        if (pick(20) == 0) {
+            bet = uniform(80, 89.9) * deg;
+        }
+        double xsi = uniform(-2, 3);
+        switch (pick(6)) {
+            case 0:
+                xsi = 0;
+                break;
+            case 1:
+                xsi = uniform(-1e-6, 1e-6);
+                break;
+            case 2:
+                xsi = -uniform(5, 60);  // negative targets for the small sums
+                break;
+            default:
+                break;
+        }
+        // A center distance near that of some sum up to a few thousand, at
+        // times exactly the distance of one trial or a neighbour of it.
+        const double s = std::round(uniform(6, pick(4) == 0 ? 3000 : 300)) + 0.1 * pick(10);
+        const calc::Result a = calc::trialCenterDistance(s, bet, xsi, alfa0, m);
+        double aw = a ? a.value() : uniform(-10, 1000);
+        switch (pick(4)) {
+            case 0:
+                aw = std::nextafter(aw, inf);
+                break;
+            case 1:
+                aw = std::nextafter(aw, -inf);
+                break;
+            case 2:
+                aw = aw * uniform(0.99, 1.01);
+                break;
+            default:
+                break;
+        }
+        expectSameAsEveryTrial(aw, bet, xsi, m);
+        if (HasFatalFailure() || HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(Zsum, SkippingMatchesTryingEverySumForLargeSums) {
+    const struct {
+        double aw, bet, xsi, m;
+    } cases[] = {
+        {100000, 0, 0, 0.2},
+        {43210.5, 0.3, 0.75, 1.25},
+        {30000, 0, -1000, 1},   // negative working-angle targets up to ~49000
+        {24700, 0, -1000, 1},
+        {999999.5, 0, 0, 2},
+        // Searches that run to the bound.
+        {1e9, 0.2, 0.4, 1},
+        {0, 0, 0, 0},
+        {5, 0, 0.5, -2},
+        {500, 1.7, 0.3, 2},  // helix angle past 90 degrees
+        {-3, 1.7, -0.3, -2},
+    };
+    for (const auto& c : cases) {
+        expectSameAsEveryTrial(c.aw, c.bet, c.xsi, c.m);
+    }
 }
 
 }  // namespace
