@@ -153,4 +153,29 @@ TEST(Ugol, OrdinaryPairsEndWithinASecondOfArc) {
     }
 }
 
+// Whatever the fields hold, a call ends with an angle from 0 to pi or a
+// fault; only the closed form shows a box, and then returns 0.
+TEST(Ugol, AnyInputEnds) {
+    std::mt19937_64 rng(59);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_int_distribution<int> sign(0, 2);
+    auto wild = [&] {
+        const int s = sign(rng);
+        return s == 0 ? 0.0 : (s == 1 ? 1 : -1) * std::pow(10.0, exponent(rng));
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const double zsi = wild(), aw = wild(), xsi = wild(), m = wild();
+        Boxes boxes;
+        const calc::Result r = calc::ugol(zsi, aw, xsi, alfa0, m, boxes);
+        if (r) {
+            EXPECT_GE(r.value(), 0) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
+            EXPECT_LE(r.value(), std::acos(-1.0)) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
+        }
+        EXPECT_LE(boxes.shown.size(), xsi == 0 ? 1u : 0u);
+        if (!boxes.shown.empty()) {
+            EXPECT_EQ(r ? r.value() : -1, 0.0);
+        }
+    }
+}
+
 }  // namespace
