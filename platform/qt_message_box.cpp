@@ -1,8 +1,38 @@
 #include "platform/qt_message_box.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace platform {
+namespace {
+
+// QMessageBox wraps any text wider than about 500 pixels. A prompt laid out
+// in lines keeps its lines, as long as the box still fits the screen.
+class LinedMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !label->wordWrap() || !text().contains(QLatin1Char('\n'))) {
+            return;
+        }
+        label->setWordWrap(false);
+        layout()->activate();
+        const QSize size = layout()->totalMinimumSize();
+        if (screen() && size.width() > screen()->availableGeometry().width()) {
+            label->setWordWrap(true);
+            return;
+        }
+        setFixedSize(size);
+    }
+};
+
+}  // namespace
 
 QString toDisplayText(std::string_view text) {
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -11,9 +41,14 @@ QString toDisplayText(std::string_view text) {
 }
 
 void QtMessageBox::show(std::string_view prompt, int kind, std::string_view title) {
-    QMessageBox box(kind == kWarning ? QMessageBox::Warning : QMessageBox::Information,
-                    toDisplayText(title),
-                    toDisplayText(prompt), QMessageBox::Ok, parent_);
+    QString text = toDisplayText(prompt);
+    // A carriage return after the last line ends that line; Qt would show an
+    // empty line below it.
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+    }
+    LinedMessageBox box(kind == kWarning ? QMessageBox::Warning : QMessageBox::Information,
+                        toDisplayText(title), text, QMessageBox::Ok, parent_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -12,6 +12,7 @@
 
 #include "calc/gear.h"
 #include "calc/sums.h"
+#include "calc/helix.h"
 #include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "platform/qt_message_box.h"
@@ -259,7 +260,34 @@ void Form1::moduleCommand(const Inputs& in) {
     setComboText(Str(shown));
 }
 
-void Form1::helixAngleCommand(const Inputs&) {}
+void Form1::helixAngleCommand(const Inputs& in) {
+    // The angle fields are what this command writes; bet is not used.
+    if (!requireFinite({{in.m, kModule}, {in.z1, kZ1}, {in.z2, kZ2}, {in.x1, kX1},
+                        {in.x2, kX2}, {in.aw, kAw}})) {
+        return;
+    }
+    const calc::Result r = calc::ugol(in.zsi, in.aw, in.xsi, alfa0_, in.m, platform::messageSink());
+    if (!r) {
+        if (r.fault() == calc::Fault::noWorkingAngle) {
+            // The helix angle is the unknown here, so the user cannot lower it.
+            stop("Угол зацепления получается не меньше 90°. Уменьшите межцентровое расстояние "
+                 "или сумму коэффициентов смещения либо увеличьте числа зубьев.");
+        } else {
+            reportFault(r.fault());
+        }
+        return;
+    }
+    // Each part is truncated, never rounded: 59.9 seconds show as 59.
+    const double g = (r.value() / std::atan(1.0)) * 45;
+    const double D = Fix(g);
+    const double q = (g - D) * 60;
+    const double M = Fix(q);
+    const double w = (q - M) * 60;
+    const double S = Int(w);
+    setText(5, Str(D));
+    setText(7, Str(M));
+    setText(8, Str(S));
+}
 
 void Form1::shiftCommand(short Index, const Inputs& in) {
     const bool wheel = Index == 2;
@@ -340,9 +368,29 @@ void Form1::teethCommand(short Index, const Inputs& in) {
     }
 }
 
-void Form1::Command2_Click() {}
+void Form1::Command2_Click() {
+    const char* const lines[] = {
+        "Данная программа позволяет осуществить проектировочный расчет",
+        "основных геометрических параметров цилиндрической",
+        "зубчатой передачи внешнего зацепления.",
+        "При этом можно, изменяя одни параметры нажатием",
+        "соответствующих клавиш, переопределять другие",
+        "геометрические параметры, удовлетворяющие заданным",
+        "условиям.",
+    };
+    std::string prompt;
+    for (const char* line : lines) {
+        prompt += line;
+        prompt += '\r';
+    }
+    platform::MsgBox(prompt, platform::kInformation, "");
+}
 
-void Form1::Command3_Click() {}
+void Form1::Command3_Click() {
+    setText(5, Str(0));
+    setText(7, Str(0));
+    setText(8, Str(0));
+}
 
 bool Form1::requireFinite(std::initializer_list<std::pair<double, const char*>> values) {
     for (const auto& [value, name] : values) {

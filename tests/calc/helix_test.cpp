@@ -1,1 +1,181 @@
+#include "calc/helix.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/gear.h"
+
+namespace {
+
+const double alfa0 = std::atan(1.0) * 20 / 45;
+const double arcSecond = std::atan(1.0) / 45 / 3600;
+
+struct Boxes final : platform::MessageSink {
+    void show(std::string_view prompt, int kind, std::string_view title) override {
+        shown.push_back(std::string(prompt) + '|' + std::to_string(kind) + '|' +
+                        std::string(title));
+    }
+    std::vector<std::string> shown;
+};
+
+const std::string kWarning = "необходимо увеличить межцентровое расстояние|48|stop";
+
+// The helix angle that gives exactly aw, with the exact inverse involute in
+// place of the grid search: the answer ugol approximates.
+double exactHelixAngle(double zsi, double aw, double xsi, double m) {
+    auto exactArcinv = [](double target) {
+        double a = 0.5;
+        for (int i = 0; i < 40; ++i) {
+            a -= (std::tan(a) - a - target) / (std::tan(a) * std::tan(a));
+        }
+        return a;
+    };
+    auto centerDistance = [&](double bet) {
+        const double alfat = std::atan(std::tan(alfa0) / std::cos(bet));
+        const double alfatw =
+            exactArcinv(2 * xsi * std::tan(alfa0) / zsi + std::tan(alfat) - alfat);
+        return zsi * m * std::cos(alfat) / (2 * std::cos(bet) * std::cos(alfatw));
+    };
+    double lo = 0, hi = 1.2;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (centerDistance(mid) < aw ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+TEST(Ugol, ClosedFormAndPasses) {
+    // The expected angles to the digits shown, within half their last digit.
+    struct Case {
+        double xsi, aw, expected, tol;
+        bool warns;
+    } cases[] = {
+        {0, 62, 0.2546881, 5e-8, false},
+        {0, 100, 0.9272952, 5e-8, false},
+        {0, 60, 0, 0, false},
+        {0, 59, 0, 0, true},
+        {0, 1e-300, 0, 0, true},
+        // Below the cut-off of the passes, but the closed form keeps it.
+        {0, 60.00001, 0.000577, 5e-7, false},
+        {0.5, 62, 0.1858327, 5e-8, false},
+        {0.5, 61, 0.0421703, 5e-8, false},
+        {-0.5, 62, 0.3130594, 5e-8, false},
+        {0.5, 60.947, 0.00405, 5e-6, false},
+        {0.5, 60.94651, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        Boxes boxes;
+        const calc::Result r = calc::ugol(60, c.aw, c.xsi, alfa0, 2, boxes);
+        ASSERT_TRUE(r) << c.xsi << ' ' << c.aw;
+        EXPECT_NEAR(r.value(), c.expected, c.tol) << c.xsi << ' ' << c.aw;
+        EXPECT_EQ(boxes.shown, c.warns ? std::vector{kWarning} : std::vector<std::string>{})
+            << c.aw;
+    }
+    Boxes boxes;
+    EXPECT_EQ(calc::ugol(60, 60, 0, alfa0, 2, boxes).value(), 0.0);
+    EXPECT_EQ(calc::ugol(60, 60.94651, 0.5, alfa0, 2, boxes).value(), 0.0);
+    EXPECT_GT(calc::ugol(60, 60.947, 0.5, alfa0, 2, boxes).value(), 1e-3);
+}
+
+TEST(Ugol, NoResultShowsNoBox) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double zsi, aw, xsi, m;
+        calc::Fault fault;
+    } cases[] = {
+        {60, 60.5, 0.5, 2, calc::Fault::needLargerCenterDistance},
+        {60, 58.9, -0.5, 2, calc::Fault::needLargerCenterDistance},
+        {60, 0, 0, 2, calc::Fault::zeroCenterDistance},
+        {60, -0.0, 0.5, 2, calc::Fault::zeroCenterDistance},
+        {0, 62, 0.5, 2, calc::Fault::zeroTeethSum},
+        {60, -60, 0, 2, calc::Fault::signMismatch},
+        {60, 50, 0, -2, calc::Fault::signMismatch},
+        {60, -50, 0.5, 2, calc::Fault::signMismatch},
+        {60, 62, 10000, 2, calc::Fault::noWorkingAngle},
+        {60, inf, 0, 2, calc::Fault::notFinite},
+        {60, 62, nan, 2, calc::Fault::notFinite},
+        {inf, 62, 0.5, 2, calc::Fault::notFinite},
+        {60, 62, 0, -inf, calc::Fault::notFinite},
+        // Both products overflow: inf / inf.
+        {1e300, 1e308, 0, 1e300, calc::Fault::notFinite},
+    };
+    for (const auto& c : cases) {
+        Boxes boxes;
+        const calc::Result r = calc::ugol(c.zsi, c.aw, c.xsi, alfa0, c.m, boxes);
+        ASSERT_FALSE(r) << c.zsi << ' ' << c.aw << ' ' << c.xsi << ' ' << c.m;
+        EXPECT_EQ(r.fault(), c.fault) << c.zsi << ' ' << c.aw << ' ' << c.xsi << ' ' << c.m;
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+// The working angle jumps on its 0.000001 rad grid, and for this pair the
+// estimates go round a cycle about 1e-6 rad wide instead of settling.
+TEST(Ugol, CyclingPairEndsNearTheExactAngle) {
+    Boxes boxes;
+    const calc::Result r = calc::ugol(146, 457.43, 0.382, alfa0, 6, boxes);
+    ASSERT_TRUE(r);
+    const double exact = exactHelixAngle(146, 457.43, 0.382, 6);
+    EXPECT_NEAR(exact, (15 + 47 / 60.0 + 25 / 3600.0) * std::atan(1.0) / 45, arcSecond);
+    EXPECT_NEAR(r.value(), exact, arcSecond);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Ordinary shifted helical pairs with the center distance shown for a helix
+// angle in whole minutes; about one in eight of them goes round a cycle.
+// Every call ends and lands within a second of arc of the exact angle.
+TEST(Ugol, OrdinaryPairsEndWithinASecondOfArc) {
+    std::mt19937_64 rng(146457);
+    std::uniform_int_distribution<int> teeth(12, 150);
+    std::uniform_real_distribution<double> shift(-0.5, 1.0);
+    std::uniform_int_distribution<int> minutes(8 * 60, 35 * 60);
+    const double modules[] = {1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10};
+    std::uniform_int_distribution<int> module(0, std::size(modules) - 1);
+    for (int k = 0; k < 2000; ++k) {
+        const double z1 = teeth(rng), z2 = teeth(rng), m = modules[module(rng)];
+        const double x1 = shift(rng), x2 = shift(rng);
+        const double bet = minutes(rng) / 60.0 * std::atan(1.0) / 45;
+        if (x1 + x2 == 0) {
+            continue;
+        }
+        const double aw =
+            std::floor(calc::aw(z1, z2, m, bet, x1, x2, alfa0).value() * 1000 + 0.5) / 1000;
+        Boxes boxes;
+        const calc::Result r = calc::ugol(z1 + z2, aw, x1 + x2, alfa0, m, boxes);
+        ASSERT_TRUE(r) << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
+        EXPECT_NEAR(r.value(), exactHelixAngle(z1 + z2, aw, x1 + x2, m), arcSecond)
+            << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
+    }
+}
+
+// Whatever the fields hold, a call ends with an angle from 0 to pi or a
+// fault; only the closed form shows a box, and then returns 0.
+TEST(Ugol, AnyInputEnds) {
+    std::mt19937_64 rng(59);
+    std::uniform_real_distribution<double> exponent(-8, 8);
+    std::uniform_int_distribution<int> sign(0, 2);
+    auto wild = [&] {
+        const int s = sign(rng);
+        return s == 0 ? 0.0 : (s == 1 ? 1 : -1) * std::pow(10.0, exponent(rng));
+    };
+    for (int k = 0; k < 20000; ++k) {
+        const double zsi = wild(), aw = wild(), xsi = wild(), m = wild();
+        Boxes boxes;
+        const calc::Result r = calc::ugol(zsi, aw, xsi, alfa0, m, boxes);
+        if (r) {
+            EXPECT_GE(r.value(), 0) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
+            EXPECT_LE(r.value(), std::acos(-1.0)) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
+        }
+        EXPECT_LE(boxes.shown.size(), xsi == 0 ? 1u : 0u);
+        if (!boxes.shown.empty()) {
+            EXPECT_EQ(r ? r.value() : -1, 0.0);
+        }
+    }
+}
+
+}  // namespace
