@@ -62,10 +62,10 @@ void HelixAngle(benchmark::State& state, double zsi, double aw, double xsi, doub
 // Typical design: module 2.5, 18 and 45 teeth, shifts 0.3 and 0.2, 12°30'.
 BENCHMARK_CAPTURE(CenterDistance, typical, 18, 45, 2.5, degrees(12, 30), 0.3, 0.2);
 // Working angle near 90 degrees: the longest inverse-involute walk.
-BENCHMARK_CAPTURE(CenterDistance, working_angle_near_90, 20, 40, 2, 0, 10.33, 0);
+BENCHMARK_CAPTURE(CenterDistance, working_angle_near_90, 20, 40, 2, 0, 1037, 0);
 BENCHMARK_CAPTURE(CenterDistance, helix_near_90, 20, 40, 2, degrees(89, 59, 59), 0, 0);
 BENCHMARK_CAPTURE(Module, typical, 18, 45, 81.852, degrees(12, 30), 0.3, 0.2);
-BENCHMARK_CAPTURE(Module, working_angle_near_90, 20, 40, 100, 0, 10.33, 0);
+BENCHMARK_CAPTURE(Module, working_angle_near_90, 20, 40, 100, 0, 1037, 0);
 BENCHMARK_CAPTURE(ShiftSum, typical, 18, 45, 81.852, degrees(12, 30), 2.5);
 BENCHMARK_CAPTURE(TeethSum, typical, 81.852, degrees(12, 30), 0.5, 2.5);
 // The search bound: no trial ever exceeds the center distance.

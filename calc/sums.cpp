@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "calc/gear.h"
@@ -65,9 +66,11 @@ namespace {
 // distance; nullopt when some of them have no working angle.
 //
 // The working-angle target moves monotonically with the trial sum, and the
-// grid inverse follows its target monotonically, so the angles of the range
-// lie between those of its ends (widened by two grid steps for safety).
-// The center distance is s * R / cos(angle) with R of fixed sign.
+// grid inverse follows its target, so the angles of the range lie between
+// those of its ends (widened by two grid steps to cover rounding). Each
+// rounded operation of the trial is monotone in its operands, so the trial
+// evaluated in its own order at the corners of the numerator and
+// denominator ranges bounds every trial in between, overflow included.
 std::optional<double> trialBound(double lo, double hi, double bet, double xsi, double alfa,
                                  double m) {
     const double c = std::cos(bet);
@@ -83,36 +86,36 @@ std::optional<double> trialBound(double lo, double hi, double bet, double xsi, d
     const double gMax = std::max(*gLo, *gHi) + 2e-6;
     const double cosMin = std::min(std::cos(gMin), std::cos(gMax));
     const double cosMax = gMin <= 0 && gMax >= 0 ? 1.0 : std::max(std::cos(gMin), std::cos(gMax));
-    const double R = (m * std::cos(alfat)) / (2 * c);
-    const double bound = R > 0 ? (hi * R) / cosMin : (lo * R) / cosMax;
-    // Room for the rounding of the trial's own evaluation order.
-    return bound + std::abs(bound) * 1e-9;
+    const double numerators[] = {(lo * m) * std::cos(alfat), (hi * m) * std::cos(alfat)};
+    const double denominators[] = {(2 * std::cos(bet)) * cosMin, (2 * std::cos(bet)) * cosMax};
+    double bound = -std::numeric_limits<double>::infinity();
+    for (double n : numerators) {
+        for (double d : denominators) {
+            bound = std::max(bound, n / d);
+        }
+    }
+    return bound;
 }
 
-// The largest whole sum, from 5 up to kMaxTeethSum, such that every whole
-// trial sum from 6 to it has a working angle and does not exceed aw: the
-// whole-step phase can start there with the same outcome.
+// A whole sum, from 5 up to kMaxTeethSum, such that every whole trial sum
+// from 6 to it has a working angle and does not exceed aw: the whole-step
+// phase can start there with the same outcome. Ranges grow while their
+// bound holds and shrink when it fails, until the very next sum might end
+// the search.
 double firstUncertainSum(double aw, double bet, double xsi, double alfa, double m) {
     double known = 5;
     double length = 1;
-    bool growing = true;
-    while (length >= 1) {
+    while (known < kMaxTeethSum) {
         const double hi = std::min(known + length, kMaxTeethSum);
-        if (hi <= known) {
-            break;
-        }
         const auto bound = trialBound(known + 1, hi, bet, xsi, alfa, m);
         if (bound && *bound <= aw) {
             known = hi;
-            if (growing) {
-                length *= 2;
-                continue;
-            }
+            length *= 2;
+        } else if (length > 1) {
+            length = std::floor(length / 4);
+            length = std::max(length, 1.0);
         } else {
-            growing = false;
-        }
-        if (!growing) {
-            length = std::floor(length / 2);
+            break;
         }
     }
     return known;
