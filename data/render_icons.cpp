@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
     }
     for (int i = 3; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
-        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[2])).arg(size);
+        const QString dir =
+            QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[2])).arg(size);
         const QImage image = draw(svg, size);
         if (size <= 0 || image.size() != QSize(size, size) || !QDir().mkpath(dir) ||
             !image.save(dir + QStringLiteral("/gearcalc.png"))) {
