@@ -2,8 +2,9 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+PREFIX ?= /usr/local
 
-.PHONY: run test test-plain test-sanitize setup build build-sanitize bench clean
+.PHONY: run test test-plain test-sanitize setup build build-sanitize bench clean install package
 
 run: build
 	./$(BUILD)/gearcalc
@@ -19,6 +20,13 @@ test-sanitize: build-sanitize
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# DESTDIR=dir stages the files below dir instead.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 setup:
 	./scripts/setup.sh

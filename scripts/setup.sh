@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libx11-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   locales

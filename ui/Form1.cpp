@@ -145,6 +145,21 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     }
     Label2_->setFocusPolicy(Qt::NoFocus);
 
+    // What a screen reader says for each field; the buttons speak their captions.
+    const std::pair<int, const char*> fieldNames[] = {
+        {1, "Число зубьев шестерни"},         {2, "Число зубьев колеса"},
+        {3, "Коэффициент смещения шестерни"}, {4, "Коэффициент смещения колеса"},
+        {5, "Угол наклона зуба, градусы"},    {7, "Угол наклона зуба, минуты"},
+        {8, "Угол наклона зуба, секунды"},    {6, "Межцентровое расстояние"},
+    };
+    for (const auto& [index, name] : fieldNames) {
+        Text1_[index]->setAccessibleName(qs(name));
+    }
+    // On Linux Qt names an editable combo box by its text, so the name goes on
+    // its edit line too, which is what takes the focus.
+    Combo1_->setAccessibleName(qs("Модуль"));
+    Combo1_->lineEdit()->setAccessibleName(qs("Модуль"));
+
     Form_Load();
     Text1_[1]->setFocus();
 }

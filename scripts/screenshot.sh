@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshot.png: the window as it opens, taken from a real
+# X server (Xvfb, no window manager, so the client area alone).
+#
+#   scripts/screenshot.sh [BUILD_DIR]
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+
+cmake -S "$top" -B "$build" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target gearcalc window_check
+mkdir -p "$top/docs"
+env -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
+    -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=ru_RU.UTF-8 \
+    bash "$top/tests/desktop/with_xvfb.sh" "$build/tests/desktop/window_check" \
+    "$build/gearcalc" "$top/docs/screenshot.png"
+echo "wrote docs/screenshot.png"
