@@ -77,9 +77,16 @@ BENCHMARK_CAPTURE(TeethSum, huge_center_distance_helical, 400000, degrees(30), 0
 // A strongly negative shift sum: negative working-angle targets for the
 // small trial sums.
 BENCHMARK_CAPTURE(TeethSum, huge_negative_shift, 30000, 0, -1000, 1);
+// The slowest of 600000 random inputs, extremes included: a sum near a
+// million with a working angle near 90 degrees.
+BENCHMARK_CAPTURE(TeethSum, slowest_found, 23306132.348690391, 1.5427599163844672,
+                  -68.999579916746725, 1.6498975732783729);
 BENCHMARK_CAPTURE(HelixAngle, typical, 63, 81.852, 0.5, 2.5);
 BENCHMARK_CAPTURE(HelixAngle, closed_form, 60, 62, 0, 2);
 // Passes that cycle on the working angle's grid instead of settling.
 BENCHMARK_CAPTURE(HelixAngle, cycling, 146, 457.43, 0.382, 6);
+// The slowest of 600000 random inputs: all passes used.
+BENCHMARK_CAPTURE(HelixAngle, slowest_found, 25.098295166336321, 4277.6995785343133,
+                  2.8957750618883402, 21.411491187658356);
 
 BENCHMARK_MAIN();
