@@ -22,8 +22,8 @@ public:
     void show(std::string_view, int, std::string_view) override {}
 };
 
-void CenterDistance(benchmark::State& state, double z1, double z2, double m, double bet,
-                    double x1, double x2) {
+void CenterDistance(benchmark::State& state, double z1, double z2, double m, double bet, double x1,
+                    double x2) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(calc::aw(z1, z2, m, bet, x1, x2, alfa0));
     }

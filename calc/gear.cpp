@@ -63,8 +63,8 @@ double acosByAtn(double X) {
 }
 
 Result aw(double z1, double z2, double m, double bet, double x1, double x2, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(m) || !finite(bet) || !finite(x1) ||
-        !finite(x2) || !finite(alfa)) {
+    if (!finite(z1) || !finite(z2) || !finite(m) || !finite(bet) || !finite(x1) || !finite(x2) ||
+        !finite(alfa)) {
         return Fault::notFinite;
     }
     const double xsi = x1 + x2;
@@ -82,8 +82,8 @@ Result aw(double z1, double z2, double m, double bet, double x1, double x2, doub
 }
 
 Result modul(double z1, double z2, double aw, double bet, double x1, double x2, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(aw) || !finite(bet) || !finite(x1) ||
-        !finite(x2) || !finite(alfa)) {
+    if (!finite(z1) || !finite(z2) || !finite(aw) || !finite(bet) || !finite(x1) || !finite(x2) ||
+        !finite(alfa)) {
         return Fault::notFinite;
     }
     const double xsi = x1 + x2;

@@ -6,9 +6,9 @@ namespace calc {
 
 // Why a calculation has no result.
 enum class Fault {
-    zeroTeethSum,   // z1 + z2 is 0
-    noWorkingAngle, // the working transverse angle would reach 90 degrees
-    notFinite,      // an argument or the result is not a finite number
+    zeroTeethSum,              // z1 + z2 is 0
+    noWorkingAngle,            // the working transverse angle would reach 90 degrees
+    notFinite,                 // an argument or the result is not a finite number
     zeroCenterDistance,        // aw is 0
     centerDistanceTooSmall,    // aw too small for the teeth, module and helix angle
     needLargerCenterDistance,  // helix angle: aw below that of the pair without helix

@@ -10,9 +10,7 @@
 namespace calc {
 namespace {
 
-bool finite(double v) {
-    return std::isfinite(v);
-}
+bool finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 

@@ -79,9 +79,8 @@ double Val(std::string_view text) {
         number += std::to_string(exponent);
     }
     double value = 0.0;
-    const auto [ptr, ec] =
-        std::from_chars(number.data(), number.data() + number.size(), value,
-                        std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::general);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
         // Decide overflow or underflow from the decimal exponent of the
@@ -103,8 +102,8 @@ double Val(std::string_view text) {
         if (!found) {
             value = 0.0;
         } else {
-            lead = static_cast<long long>(intDigits) - static_cast<long long>(digitsSeen) +
-                   exponent;
+            lead =
+                static_cast<long long>(intDigits) - static_cast<long long>(digitsSeen) + exponent;
             value = lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         }
     } else if (ec != std::errc()) {

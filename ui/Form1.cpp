@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "calc/gear.h"
-#include "calc/sums.h"
 #include "calc/helix.h"
+#include "calc/sums.h"
 #include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "platform/qt_message_box.h"
@@ -240,8 +240,12 @@ const char* const kAw = "межцентровое расстояние";
 }  // namespace
 
 void Form1::centerDistanceCommand(const Inputs& in) {
-    if (!requireFinite({{in.m, kModule}, {in.z1, kZ1}, {in.z2, kZ2}, {in.x1, kX1},
-                        {in.x2, kX2}, {in.bet, kBeta}})) {
+    if (!requireFinite({{in.m, kModule},
+                        {in.z1, kZ1},
+                        {in.z2, kZ2},
+                        {in.x1, kX1},
+                        {in.x2, kX2},
+                        {in.bet, kBeta}})) {
         return;
     }
     const calc::Result r = calc::aw(in.z1, in.z2, in.m, in.bet, in.x1, in.x2, alfa0_);
@@ -258,7 +262,11 @@ void Form1::centerDistanceCommand(const Inputs& in) {
 }
 
 void Form1::moduleCommand(const Inputs& in) {
-    if (!requireFinite({{in.z1, kZ1}, {in.z2, kZ2}, {in.aw, kAw}, {in.x1, kX1}, {in.x2, kX2},
+    if (!requireFinite({{in.z1, kZ1},
+                        {in.z2, kZ2},
+                        {in.aw, kAw},
+                        {in.x1, kX1},
+                        {in.x2, kX2},
                         {in.bet, kBeta}})) {
         return;
     }
@@ -277,16 +285,21 @@ void Form1::moduleCommand(const Inputs& in) {
 
 void Form1::helixAngleCommand(const Inputs& in) {
     // The angle fields are what this command writes; bet is not used.
-    if (!requireFinite({{in.m, kModule}, {in.z1, kZ1}, {in.z2, kZ2}, {in.x1, kX1},
-                        {in.x2, kX2}, {in.aw, kAw}})) {
+    if (!requireFinite({{in.m, kModule},
+                        {in.z1, kZ1},
+                        {in.z2, kZ2},
+                        {in.x1, kX1},
+                        {in.x2, kX2},
+                        {in.aw, kAw}})) {
         return;
     }
     const calc::Result r = calc::ugol(in.zsi, in.aw, in.xsi, alfa0_, in.m, platform::messageSink());
     if (!r) {
         if (r.fault() == calc::Fault::noWorkingAngle) {
             // The helix angle is the unknown here, so the user cannot lower it.
-            stop("Угол зацепления получается не меньше 90°. Уменьшите межцентровое расстояние "
-                 "или сумму коэффициентов смещения либо увеличьте числа зубьев.");
+            stop(
+                "Угол зацепления получается не меньше 90°. Уменьшите межцентровое расстояние "
+                "или сумму коэффициентов смещения либо увеличьте числа зубьев.");
         } else {
             reportFault(r.fault());
         }
@@ -410,8 +423,7 @@ void Form1::Command3_Click() {
 bool Form1::requireFinite(std::initializer_list<std::pair<double, const char*>> values) {
     for (const auto& [value, name] : values) {
         if (!std::isfinite(value)) {
-            stop(std::string("Слишком большое значение: ") + name +
-                 ". Введите число поменьше.");
+            stop(std::string("Слишком большое значение: ") + name + ". Введите число поменьше.");
             return false;
         }
     }
@@ -424,8 +436,9 @@ void Form1::reportFault(calc::Fault fault) {
             stop("Сумма чисел зубьев шестерни и колеса равна нулю. Задайте числа зубьев.");
             return;
         case calc::Fault::noWorkingAngle:
-            stop("Угол зацепления получается не меньше 90°. Уменьшите сумму коэффициентов "
-                 "смещения или угол наклона зуба либо увеличьте числа зубьев.");
+            stop(
+                "Угол зацепления получается не меньше 90°. Уменьшите сумму коэффициентов "
+                "смещения или угол наклона зуба либо увеличьте числа зубьев.");
             return;
         case calc::Fault::notFinite:
             stop("Результат слишком велик. Уменьшите введённые значения.");
@@ -434,22 +447,27 @@ void Form1::reportFault(calc::Fault fault) {
             stop("Межцентровое расстояние равно нулю. Задайте межцентровое расстояние.");
             return;
         case calc::Fault::centerDistanceTooSmall:
-            stop("Межцентровое расстояние слишком мало для этих чисел зубьев, модуля и угла "
-                 "наклона зуба. Увеличьте межцентровое расстояние.");
+            stop(
+                "Межцентровое расстояние слишком мало для этих чисел зубьев, модуля и угла "
+                "наклона зуба. Увеличьте межцентровое расстояние.");
             return;
         case calc::Fault::needLargerCenterDistance:
             stop("необходимо увеличить межцентровое расстояние");
             return;
         case calc::Fault::signMismatch:
-            stop("Межцентровое расстояние, модуль и сумма чисел зубьев должны быть "
-                 "положительными, а угол наклона зуба — меньше 90°. Исправьте значения.");
+            stop(
+                "Межцентровое расстояние, модуль и сумма чисел зубьев должны быть "
+                "положительными, а угол наклона зуба — меньше 90°. Исправьте значения.");
             return;
         case calc::Fault::teethSumNotFound:
-            stop("Подходящая сумма чисел зубьев не найдена: она больше 1000000 или модуль не "
-                 "больше нуля. Задайте положительный модуль или уменьшите межцентровое "
-                 "расстояние.");
+            stop(
+                "Подходящая сумма чисел зубьев не найдена: она больше 1000000 или модуль не "
+                "больше нуля. Задайте положительный модуль или уменьшите межцентровое "
+                "расстояние.");
             return;
     }
 }
 
-void Form1::stop(const std::string& prompt) { platform::MsgBox(prompt, platform::kWarning, "stop"); }
+void Form1::stop(const std::string& prompt) {
+    platform::MsgBox(prompt, platform::kWarning, "stop");
+}

@@ -214,7 +214,7 @@ TEST(Zsum, SkippingMatchesTryingEverySumForLargeSums) {
     } cases[] = {
         {100000, 0, 0, 0.2},
         {43210.5, 0.3, 0.75, 1.25},
-        {30000, 0, -1000, 1},   // negative working-angle targets up to ~49000
+        {30000, 0, -1000, 1},  // negative working-angle targets up to ~49000
         {24700, 0, -1000, 1},
         {999999.5, 0, 0, 2},
         // Searches that run to the bound.

@@ -58,9 +58,7 @@ QSize scaled(QSize logical) {
                  static_cast<int>(std::lround(logical.height() * scale)));
 }
 
-Atom atom(const char* name) {
-    return XInternAtom(dpy, name, False);
-}
+Atom atom(const char* name) { return XInternAtom(dpy, name, False); }
 
 // A property of format 32; Xlib hands those over as longs.
 std::vector<unsigned long> cardinals(Window w, const char* name) {

@@ -83,7 +83,7 @@ QStringList misfits(const QWidget* form) {
 class XcbFormTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void runsOnXcbAtTheRequestedScale();
     void everyCaptionFitsItsControl();
 };

@@ -8,9 +8,7 @@
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString u(const char* s) { return QString::fromUtf8(s); }
 
 QString accessibleName(QWidget* w) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
@@ -22,7 +20,7 @@ QString accessibleName(QWidget* w) {
 class AccessibleTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void eachFieldIsNamedByItsParameter_data();
     void eachFieldIsNamedByItsParameter();
     void buttonsAreNamedByTheirCaptions();

@@ -53,9 +53,9 @@ void Form1Test::startsWithTheInitialTexts() {
     for (int i = 0; i < combo->count(); ++i) {
         entries << combo->itemText(i);
     }
-    QCOMPARE(entries, QStringList({"1.0", "1.25", "1.5", "2", "2.5", "3", "4", "5", "6", "8",
-                                   "10", "12", "16", "20", "25", "32", "40", "50", "60", "80",
-                                   "100"}));
+    QCOMPARE(entries,
+             QStringList({"1.0", "1.25", "1.5", "2",  "2.5", "3",  "4",  "5",  "6",  "8",  "10",
+                          "12",  "16",   "20",  "25", "32",  "40", "50", "60", "80", "100"}));
     auto* label2 = f.form->findChild<QLabel*>("Label2");
     QCOMPARE(label2->text(), u("Автор: Зорехт\n16.03.2002 года.\nI версия."));
     QCOMPARE(label2->alignment(), Qt::AlignCenter);
@@ -237,8 +237,8 @@ void Form1Test::everyCaptionFitsItsControl() {
     QStyleOptionComboBox copt;
     copt.initFrom(combo);
     copt.editable = true;
-    const QRect editField = combo->style()->subControlRect(
-        QStyle::CC_ComboBox, &copt, QStyle::SC_ComboBoxEditField, combo);
+    const QRect editField = combo->style()->subControlRect(QStyle::CC_ComboBox, &copt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
     for (int i = 0; i < combo->count(); ++i) {
         QVERIFY(QFontMetrics(combo->font()).horizontalAdvance(combo->itemText(i)) + 4 <=
                 editField.width());
@@ -257,9 +257,8 @@ void Form1Test::everyCaptionFitsItsControl() {
 void Form1Test::roundsToThreeDecimals() {
     const struct {
         double in, out;
-    } cases[] = {{59.99998, 60},     {62.11656, 62.117}, {0.0625, 0.063},
-                 {-0.0625, -0.062},  {-0.24189, -0.242}, {2.0000006, 2},
-                 {81.8524, 81.852}};
+    } cases[] = {{59.99998, 60},     {62.11656, 62.117}, {0.0625, 0.063},  {-0.0625, -0.062},
+                 {-0.24189, -0.242}, {2.0000006, 2},     {81.8524, 81.852}};
     for (const auto& c : cases) {
         QCOMPARE(round3(c.in), c.out);
     }
@@ -278,30 +277,114 @@ void Form1Test::centerDistanceAndModuleCommands_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("expected");
     // Center distance: the old text of its field plays no part.
-    QTest::newRow("spur") << "2" << "20" << "40" << "0" << "0" << "0" << "0" << "0" << "x" << 0
-                          << "60";
-    QTest::newRow("helical") << "2" << "20" << "40" << "0" << "0" << "15" << "0" << "0" << "1"
-                             << 0 << "62.117";
-    QTest::newRow("shifted helical") << "2.5" << "18" << "45" << "0.3" << "0.2" << "12" << "30"
-                                     << "0" << "1" << 0 << "81.852";
-    QTest::newRow("shifts cancel") << "3" << "25" << "75" << "0.5" << "-0.5" << "0" << "0" << "0"
+    QTest::newRow("spur") << "2"
+                          << "20"
+                          << "40"
+                          << "0"
+                          << "0"
+                          << "0"
+                          << "0"
+                          << "0"
+                          << "x" << 0 << "60";
+    QTest::newRow("helical") << "2"
+                             << "20"
+                             << "40"
+                             << "0"
+                             << "0"
+                             << "15"
+                             << "0"
+                             << "0"
+                             << "1" << 0 << "62.117";
+    QTest::newRow("shifted helical") << "2.5"
+                                     << "18"
+                                     << "45"
+                                     << "0.3"
+                                     << "0.2"
+                                     << "12"
+                                     << "30"
+                                     << "0"
+                                     << "1" << 0 << "81.852";
+    QTest::newRow("shifts cancel") << "3"
+                                   << "25"
+                                   << "75"
+                                   << "0.5"
+                                   << "-0.5"
+                                   << "0"
+                                   << "0"
+                                   << "0"
                                    << "1" << 0 << "150";
-    QTest::newRow("positive shift") << "2" << "20" << "40" << "0.5" << "0.5" << "0" << "0" << "0"
+    QTest::newRow("positive shift") << "2"
+                                    << "20"
+                                    << "40"
+                                    << "0.5"
+                                    << "0.5"
+                                    << "0"
+                                    << "0"
+                                    << "0"
                                     << "1" << 0 << "61.812";
-    QTest::newRow("90 minutes are 1 degree 30") << "2" << "20" << "40" << "0" << "0" << "1" << "30"
-                                                << "0" << "1" << 0 << "60.021";
-    QTest::newRow("0 90 0") << "2" << "20" << "40" << "0" << "0" << "0" << "90" << "0" << "1" << 0
-                            << "60.021";
-    QTest::newRow("comma reads as 2") << "2,5" << "20" << "40" << "0" << "0" << "0" << "0" << "0"
+    QTest::newRow("90 minutes are 1 degree 30") << "2"
+                                                << "20"
+                                                << "40"
+                                                << "0"
+                                                << "0"
+                                                << "1"
+                                                << "30"
+                                                << "0"
+                                                << "1" << 0 << "60.021";
+    QTest::newRow("0 90 0") << "2"
+                            << "20"
+                            << "40"
+                            << "0"
+                            << "0"
+                            << "0"
+                            << "90"
+                            << "0"
+                            << "1" << 0 << "60.021";
+    QTest::newRow("comma reads as 2") << "2,5"
+                                      << "20"
+                                      << "40"
+                                      << "0"
+                                      << "0"
+                                      << "0"
+                                      << "0"
+                                      << "0"
                                       << "1" << 0 << "60";
     // Module: the old text of the module box plays no part.
-    QTest::newRow("module spur") << "q" << "20" << "40" << "0" << "0" << "0" << "0" << "0" << "60"
-                                 << 6 << "2";
-    QTest::newRow("module 61") << "1" << "20" << "40" << "0" << "0" << "0" << "0" << "0" << "61"
-                               << 6 << "2.033";
-    QTest::newRow("module helical") << "1" << "20" << "40" << "0" << "0" << "15" << "0" << "0"
+    QTest::newRow("module spur") << "q"
+                                 << "20"
+                                 << "40"
+                                 << "0"
+                                 << "0"
+                                 << "0"
+                                 << "0"
+                                 << "0"
+                                 << "60" << 6 << "2";
+    QTest::newRow("module 61") << "1"
+                               << "20"
+                               << "40"
+                               << "0"
+                               << "0"
+                               << "0"
+                               << "0"
+                               << "0"
+                               << "61" << 6 << "2.033";
+    QTest::newRow("module helical") << "1"
+                                    << "20"
+                                    << "40"
+                                    << "0"
+                                    << "0"
+                                    << "15"
+                                    << "0"
+                                    << "0"
                                     << "62.117" << 6 << "2";
-    QTest::newRow("module 8 6 34") << "1" << "17" << "80" << "0" << "0" << "8" << "6" << "34"
+    QTest::newRow("module 8 6 34") << "1"
+                                   << "17"
+                                   << "80"
+                                   << "0"
+                                   << "0"
+                                   << "8"
+                                   << "6"
+                                   << "34"
                                    << "100" << 6 << "2.041";
 }
 

@@ -27,9 +27,9 @@ const char* const kExtremes[] = {"0",      "-0",     "1e308",  "-1e308", "1e-300
                                  "1e6",    "-1e6",   "1e9",    "89",     "90",     "-90",
                                  "180",    "0.0001", "-0.0001"};
 
-const char* const kGarbage[] = {"",    "abc", "2,5", "1.2.3", "--1", "nan", "inf",  "-inf",
-                                "١٢",  "１２", " 12", "1e400", "-1e400", "e5",  ".",    "+",
-                                "1e+", "0x1", "12abc", "∞",   "\t3"};
+const char* const kGarbage[] = {"",     "abc", "2,5",  "1.2.3", "--1",   "nan",    "inf",
+                                "-inf", "١٢",  "１２", " 12",   "1e400", "-1e400", "e5",
+                                ".",    "+",   "1e+",  "0x1",   "12abc", "∞",      "\t3"};
 
 // The command's own fields: 0 is the module box, 1 to 8 the Text1 fields.
 const std::set<int> kOwn[] = {{6}, {5, 7, 8}, {4}, {3}, {2}, {1}, {0}};
@@ -129,8 +129,8 @@ private slots:
 
 void PropertyTest::everyClickWritesNumbersOrStops() {
     const char* seedText = std::getenv("GEARCALC_SEED");
-    const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10)
-                                        : std::random_device{}() * 2654435761ULL;
+    const std::uint64_t seed =
+        seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}() * 2654435761ULL;
     const char* secondsText = std::getenv("GEARCALC_PROPERTY_SECONDS");
     const double seconds = secondsText ? platform::Val(secondsText) : 60;
     std::cout << "property test seed: GEARCALC_SEED=" << seed << std::endl;
@@ -144,8 +144,8 @@ void PropertyTest::everyClickWritesNumbersOrStops() {
         const std::map<int, QString> fields = gen.fields();
         const int which = gen.pick(9);  // 0..6 recalculation, 7 help, 8 reset
         const std::string context = "seed " + std::to_string(seed) + " click " +
-                                    std::to_string(clicks) + " command " +
-                                    std::to_string(which) + ": " + describe(fields);
+                                    std::to_string(clicks) + " command " + std::to_string(which) +
+                                    ": " + describe(fields);
         if (which == 7 || which == 8) {
             f.set(fields);
             const Outcome out = clickOnce(f, f.button(which == 7 ? "Command2" : "Command3"));
@@ -154,9 +154,9 @@ void PropertyTest::everyClickWritesNumbersOrStops() {
                 want[5] = want[7] = want[8] = "0";
                 QVERIFY2(out.boxes.empty(), context.c_str());
             } else {
-                QVERIFY2(out.boxes.size() == 1 && out.boxes[0].kind == 64 &&
-                             out.boxes[0].title.empty(),
-                         context.c_str());
+                QVERIFY2(
+                    out.boxes.size() == 1 && out.boxes[0].kind == 64 && out.boxes[0].title.empty(),
+                    context.c_str());
             }
             QVERIFY2(out.texts == want, context.c_str());
             continue;
@@ -202,9 +202,9 @@ void PropertyTest::everyClickWritesNumbersOrStops() {
                     QCOMPARE(QString::fromStdString(box.prompt),
                              u("необходимо увеличить межцентровое расстояние"));
                     QVERIFY2(out.atBox[0] == withSentinel, context.c_str());
-                    QVERIFY2(out.texts.at(5) == "0" && out.texts.at(7) == "0" &&
-                                 out.texts.at(8) == "0",
-                             context.c_str());
+                    QVERIFY2(
+                        out.texts.at(5) == "0" && out.texts.at(7) == "0" && out.texts.at(8) == "0",
+                        context.c_str());
                 }
             }
         }
@@ -222,7 +222,8 @@ void PropertyTest::everyClickWritesNumbersOrStops() {
         }
         for (int k : own) {
             const QString expected = written.empty() ? withNoise.at(k) : out.texts.at(k);
-            QVERIFY2(again.texts.at(k) == expected, (context + " depends on its own field").c_str());
+            QVERIFY2(again.texts.at(k) == expected,
+                     (context + " depends on its own field").c_str());
         }
     }
     std::cout << "property test: " << clicks << " clicks" << std::endl;

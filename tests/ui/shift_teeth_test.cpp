@@ -7,9 +7,7 @@
 
 namespace {
 
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
+QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Module 2, teeth 20 and 40, no shift, no helix angle, unless a case says
 // otherwise.
@@ -123,7 +121,7 @@ const ZminCase zminCases[] = {
 class ShiftTeethTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void commandsWriteTheirField_data();
     void commandsWriteTheirField();
     void minimumTeethFollowTheOwnShiftAndHelixAngle_data();
