@@ -1,38 +1,74 @@
 #include "platform/qt_message_box.h"
 
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace platform {
 namespace {
 
-// QMessageBox wraps any text wider than about 500 pixels. A prompt laid out
-// in lines keeps its lines, as long as the box still fits the screen.
-class LinedMessageBox final : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
+// Wider than this, a paragraph is wrapped.
+constexpr int kParagraphWidth = 420;
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        QMessageBox::showEvent(event);
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (!label || !label->wordWrap() || !text().contains(QLatin1Char('\n'))) {
-            return;
-        }
-        label->setWordWrap(false);
-        layout()->activate();
-        const QSize size = layout()->totalMinimumSize();
-        if (screen() && size.width() > screen()->availableGeometry().width()) {
-            label->setWordWrap(true);
-            return;
-        }
-        setFixedSize(size);
-    }
-};
+int availableWidth(QWidget* parent) {
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : 1024;
+}
 
 }  // namespace
+
+PromptDialog::PromptDialog(const QString& prompt, int kind, const QString& title, QWidget* parent)
+    : QDialog(parent), kind_(kind) {
+    setObjectName(QStringLiteral("msgbox"));
+    setWindowTitle(title);
+    setModal(true);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("icon"));
+    const QStyle::StandardPixmap pixmap =
+        kind == kWarning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+
+    prompt_ = new QLabel(prompt, this);
+    prompt_->setObjectName(QStringLiteral("prompt"));
+    prompt_->setTextFormat(Qt::PlainText);
+    prompt_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const QFontMetrics fm(prompt_->font());
+    int widest = 0;
+    for (const QString& line : prompt.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    }
+    const bool lined = prompt.contains(QLatin1Char('\n'));
+    const int limit = lined ? availableWidth(parent) - 2 * iconSize - 80 : kParagraphWidth;
+    if (widest > limit) {
+        prompt_->setWordWrap(true);
+        prompt_->setFixedWidth(limit);
+    } else {
+        prompt_->setMinimumWidth(widest);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addSpacing(8);
+    row->addWidget(prompt_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(row);
+    column->addWidget(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+}
 
 QString toDisplayText(std::string_view text) {
     QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -42,14 +78,12 @@ QString toDisplayText(std::string_view text) {
 
 void QtMessageBox::show(std::string_view prompt, int kind, std::string_view title) {
     QString text = toDisplayText(prompt);
-    // A carriage return after the last line ends that line; Qt would show an
-    // empty line below it.
+    // A carriage return after the last line ends that line; it starts no
+    // empty one below it.
     if (text.endsWith(QLatin1Char('\n'))) {
         text.chop(1);
     }
-    LinedMessageBox box(kind == kWarning ? QMessageBox::Warning : QMessageBox::Information,
-                        toDisplayText(title), text, QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
+    PromptDialog box(text, kind, toDisplayText(title), parent_);
     box.exec();
 }
 

@@ -1,14 +1,33 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 #include "platform/message_sink.h"
 
+class QLabel;
 class QWidget;
 
 namespace platform {
 
-// Shows modal QMessageBox dialogs with one OK button.
+// A modal box: the kind's icon, the prompt and one OK button. A prompt set
+// out in lines keeps its lines (they are wrapped only where the screen is
+// too narrow); a prompt of one paragraph is wrapped to a readable width.
+class PromptDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    PromptDialog(const QString& prompt, int kind, const QString& title, QWidget* parent);
+
+    int kind() const { return kind_; }
+    QLabel* promptLabel() const { return prompt_; }
+
+private:
+    int kind_;
+    QLabel* prompt_;
+};
+
+// Shows each box as a PromptDialog and returns when it is closed.
 class QtMessageBox final : public MessageSink {
 public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -197,27 +196,25 @@ void HelixHelpTest::helpBoxShowsSevenLines() {
     platform::QtMessageBox qtBoxes(f.form.get());
     platform::MessageSink* recorder = platform::setMessageSink(&qtBoxes);
     QString shownText, shownTitle;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int widest = 0, labelWidth = 0, labelHeight = 0, lineSpacing = 0;
+    int kind = 0, widest = 0, labelWidth = 0, labelHeight = 0, lineSpacing = 0;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<platform::PromptDialog*>(QApplication::activeModalWidget());
         if (!box) {
             return;
         }
-        shownText = box->text();
+        // Let any late relayout of the box happen before measuring it.
+        QTest::qWait(200);
+        QLabel* label = box->promptLabel();
+        shownText = label->text();
         shownTitle = box->windowTitle();
-        icon = box->icon();
-        for (QLabel* label : box->findChildren<QLabel*>()) {
-            if (label->text() == shownText) {
-                const QFontMetrics fm = label->fontMetrics();
-                for (const QString& line : shownText.split(QLatin1Char('\n'))) {
-                    widest = std::max(widest, fm.horizontalAdvance(line));
-                }
-                labelWidth = label->contentsRect().width();
-                labelHeight = label->contentsRect().height();
-                lineSpacing = fm.lineSpacing();
-            }
+        kind = box->kind();
+        const QFontMetrics fm = label->fontMetrics();
+        for (const QString& line : shownText.split(QLatin1Char('\n'))) {
+            widest = std::max(widest, fm.horizontalAdvance(line));
         }
+        labelWidth = label->contentsRect().width();
+        labelHeight = label->contentsRect().height();
+        lineSpacing = fm.lineSpacing();
         box->accept();
     });
     f.click(f.button("Command2"));
@@ -226,7 +223,7 @@ void HelixHelpTest::helpBoxShowsSevenLines() {
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines.front(), u("Данная программа позволяет осуществить проектировочный расчет"));
     QCOMPARE(lines.back(), u("условиям."));
-    QCOMPARE(icon, QMessageBox::Information);
+    QCOMPARE(kind, 64);
     QVERIFY(shownTitle.isEmpty());
     QVERIFY2(widest <= labelWidth,
              qPrintable(QStringLiteral("%1 > %2").arg(widest).arg(labelWidth)));
