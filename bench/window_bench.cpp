@@ -1,0 +1,99 @@
+// A whole click of each recalculation command, from reading the fields to
+// writing the result, on a typical design and on its slowest input.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <map>
+#include <memory>
+
+#include "platform/message_sink.h"
+#include "ui/Form1.h"
+
+namespace {
+
+class NoBoxes final : public platform::MessageSink {
+public:
+    void show(std::string_view, int, std::string_view) override {}
+};
+
+Form1* form = nullptr;
+
+// Field texts: key 0 is the module box, 1 to 8 the Text1 fields.
+using Fields = std::map<int, const char*>;
+
+const Fields kTypical{{0, "2.5"}, {1, "18"}, {2, "45"}, {3, "0.3"},   {4, "0.2"},
+                      {5, "12"},  {7, "30"}, {8, "0"},  {6, "81.852"}};
+
+void setFields(const Fields& fields) {
+    for (const auto& [index, text] : fields) {
+        if (index == 0) {
+            form->findChild<QComboBox*>(QStringLiteral("Combo1(0)"))->setEditText(text);
+        } else {
+            form->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(index))->setText(text);
+        }
+    }
+}
+
+void Click(benchmark::State& state, short index, Fields fields) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        setFields(fields);
+        state.ResumeTiming();
+        form->Command1_Click(index);
+    }
+}
+
+Fields with(Fields base, const Fields& changes) {
+    for (const auto& [k, v] : changes) {
+        base[k] = v;
+    }
+    return base;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Click, center_distance, 0, kTypical);
+BENCHMARK_CAPTURE(Click, center_distance_working_angle_near_90, 0,
+                  with(kTypical,
+                       {{1, "20"}, {2, "40"}, {3, "1037"}, {4, "0"}, {5, "0"}, {7, "0"}}));
+BENCHMARK_CAPTURE(Click, helix_angle, 1, kTypical);
+BENCHMARK_CAPTURE(Click, helix_angle_slowest, 1,
+                  with(kTypical, {{0, "21.411491187658356"},
+                                  {1, "25.098295166336321"},
+                                  {2, "0"},
+                                  {3, "2.8957750618883402"},
+                                  {4, "0"},
+                                  {6, "4277.6995785343133"}}));
+BENCHMARK_CAPTURE(Click, helix_angle_cycling, 1,
+                  with(kTypical,
+                       {{0, "6"}, {1, "46"}, {2, "100"}, {3, "0.382"}, {4, "0"}, {6, "457.43"}}));
+BENCHMARK_CAPTURE(Click, wheel_shift, 2, kTypical);
+BENCHMARK_CAPTURE(Click, pinion_shift, 3, kTypical);
+BENCHMARK_CAPTURE(Click, wheel_teeth, 4, kTypical);
+BENCHMARK_CAPTURE(Click, wheel_teeth_module_zero, 4, with(kTypical, {{0, "0"}}));
+BENCHMARK_CAPTURE(Click, wheel_teeth_slowest, 4,
+                  with(kTypical, {{0, "1.6498975732783729"},
+                                  {3, "-68.999579916746725"},
+                                  {4, "0"},
+                                  {5, "88.39363201078575"},
+                                  {7, "0"},
+                                  {8, "0"},
+                                  {6, "23306132.348690391"}}));
+BENCHMARK_CAPTURE(Click, pinion_teeth, 5, kTypical);
+BENCHMARK_CAPTURE(Click, module, 6, kTypical);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    NoBoxes boxes;
+    platform::setMessageSink(&boxes);
+    auto window = std::make_unique<Form1>();
+    form = window.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platform::setMessageSink(nullptr);
+    return 0;
+}
