@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <variant>
 
 namespace calc {
 namespace {
@@ -62,9 +63,18 @@ double acosByAtn(double X) {
     return A + (h + h);
 }
 
-Result aw(double z1, double z2, double m, double bet, double x1, double x2, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(m) || !finite(bet) || !finite(x1) || !finite(x2) ||
-        !finite(alfa)) {
+namespace {
+
+struct MeshAngles {
+    double alfat, alfatw;
+};
+
+// What the center distance and the module share: xsi, then the transverse
+// angle, then the working angle for zsi = z1 + z2. `other` is m or aw.
+std::variant<MeshAngles, Fault> meshAngles(double z1, double z2, double other, double bet,
+                                           double x1, double x2, double alfa) {
+    if (!finite(z1) || !finite(z2) || !finite(other) || !finite(bet) || !finite(x1) ||
+        !finite(x2) || !finite(alfa)) {
         return Fault::notFinite;
     }
     const double xsi = x1 + x2;
@@ -76,26 +86,29 @@ Result aw(double z1, double z2, double m, double bet, double x1, double x2, doub
     if (!alfatw) {
         return Fault::noWorkingAngle;
     }
-    const double D = (2 * std::cos(bet)) * std::cos(*alfatw);
+    return MeshAngles{alfat, *alfatw};
+}
+
+}  // namespace
+
+Result aw(double z1, double z2, double m, double bet, double x1, double x2, double alfa) {
+    const auto angles = meshAngles(z1, z2, m, bet, x1, x2, alfa);
+    if (const Fault* fault = std::get_if<Fault>(&angles)) {
+        return *fault;
+    }
+    const auto [alfat, alfatw] = std::get<MeshAngles>(angles);
+    const double D = (2 * std::cos(bet)) * std::cos(alfatw);
     const double N = ((z1 + z2) * m) * std::cos(alfat);
     return finiteOr(N / D, Fault::notFinite);
 }
 
 Result modul(double z1, double z2, double aw, double bet, double x1, double x2, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(aw) || !finite(bet) || !finite(x1) || !finite(x2) ||
-        !finite(alfa)) {
-        return Fault::notFinite;
+    const auto angles = meshAngles(z1, z2, aw, bet, x1, x2, alfa);
+    if (const Fault* fault = std::get_if<Fault>(&angles)) {
+        return *fault;
     }
-    const double xsi = x1 + x2;
-    if (z1 + z2 == 0) {
-        return Fault::zeroTeethSum;
-    }
-    const double alfat = transverseAngle(alfa, bet);
-    const auto alfatw = workingAngle(xsi, z1 + z2, alfa, alfat);
-    if (!alfatw) {
-        return Fault::noWorkingAngle;
-    }
-    double N = ((aw * 2) * std::cos(bet)) * std::cos(*alfatw);
+    const auto [alfat, alfatw] = std::get<MeshAngles>(angles);
+    double N = ((aw * 2) * std::cos(bet)) * std::cos(alfatw);
     N = N / (z1 + z2);
     return finiteOr(N / std::cos(alfat), Fault::notFinite);
 }

@@ -265,127 +265,40 @@ void Form1Test::roundsToThreeDecimals() {
 }
 
 void Form1Test::centerDistanceAndModuleCommands_data() {
-    QTest::addColumn<QString>("m");
-    QTest::addColumn<QString>("z1");
-    QTest::addColumn<QString>("z2");
-    QTest::addColumn<QString>("x1");
-    QTest::addColumn<QString>("x2");
-    QTest::addColumn<QString>("deg");
-    QTest::addColumn<QString>("min");
-    QTest::addColumn<QString>("sec");
-    QTest::addColumn<QString>("aw");
+    const char* const columns[] = {"m", "z1", "z2", "x1", "x2", "deg", "min", "sec", "aw"};
+    for (const char* c : columns) {
+        QTest::addColumn<QString>(c);
+    }
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("expected");
-    // Center distance: the old text of its field plays no part.
-    QTest::newRow("spur") << "2"
-                          << "20"
-                          << "40"
-                          << "0"
-                          << "0"
-                          << "0"
-                          << "0"
-                          << "0"
-                          << "x" << 0 << "60";
-    QTest::newRow("helical") << "2"
-                             << "20"
-                             << "40"
-                             << "0"
-                             << "0"
-                             << "15"
-                             << "0"
-                             << "0"
-                             << "1" << 0 << "62.117";
-    QTest::newRow("shifted helical") << "2.5"
-                                     << "18"
-                                     << "45"
-                                     << "0.3"
-                                     << "0.2"
-                                     << "12"
-                                     << "30"
-                                     << "0"
-                                     << "1" << 0 << "81.852";
-    QTest::newRow("shifts cancel") << "3"
-                                   << "25"
-                                   << "75"
-                                   << "0.5"
-                                   << "-0.5"
-                                   << "0"
-                                   << "0"
-                                   << "0"
-                                   << "1" << 0 << "150";
-    QTest::newRow("positive shift") << "2"
-                                    << "20"
-                                    << "40"
-                                    << "0.5"
-                                    << "0.5"
-                                    << "0"
-                                    << "0"
-                                    << "0"
-                                    << "1" << 0 << "61.812";
-    QTest::newRow("90 minutes are 1 degree 30") << "2"
-                                                << "20"
-                                                << "40"
-                                                << "0"
-                                                << "0"
-                                                << "1"
-                                                << "30"
-                                                << "0"
-                                                << "1" << 0 << "60.021";
-    QTest::newRow("0 90 0") << "2"
-                            << "20"
-                            << "40"
-                            << "0"
-                            << "0"
-                            << "0"
-                            << "90"
-                            << "0"
-                            << "1" << 0 << "60.021";
-    QTest::newRow("comma reads as 2") << "2,5"
-                                      << "20"
-                                      << "40"
-                                      << "0"
-                                      << "0"
-                                      << "0"
-                                      << "0"
-                                      << "0"
-                                      << "1" << 0 << "60";
-    // Module: the old text of the module box plays no part.
-    QTest::newRow("module spur") << "q"
-                                 << "20"
-                                 << "40"
-                                 << "0"
-                                 << "0"
-                                 << "0"
-                                 << "0"
-                                 << "0"
-                                 << "60" << 6 << "2";
-    QTest::newRow("module 61") << "1"
-                               << "20"
-                               << "40"
-                               << "0"
-                               << "0"
-                               << "0"
-                               << "0"
-                               << "0"
-                               << "61" << 6 << "2.033";
-    QTest::newRow("module helical") << "1"
-                                    << "20"
-                                    << "40"
-                                    << "0"
-                                    << "0"
-                                    << "15"
-                                    << "0"
-                                    << "0"
-                                    << "62.117" << 6 << "2";
-    QTest::newRow("module 8 6 34") << "1"
-                                   << "17"
-                                   << "80"
-                                   << "0"
-                                   << "0"
-                                   << "8"
-                                   << "6"
-                                   << "34"
-                                   << "100" << 6 << "2.041";
+    const struct {
+        const char* name;
+        const char* fields[9];
+        int command;
+        const char* expected;
+    } rows[] = {
+        // Center distance: the old text of its field plays no part.
+        {"spur", {"2", "20", "40", "0", "0", "0", "0", "0", "x"}, 0, "60"},
+        {"helical", {"2", "20", "40", "0", "0", "15", "0", "0", "1"}, 0, "62.117"},
+        {"shifted helical", {"2.5", "18", "45", "0.3", "0.2", "12", "30", "0", "1"}, 0, "81.852"},
+        {"shifts cancel", {"3", "25", "75", "0.5", "-0.5", "0", "0", "0", "1"}, 0, "150"},
+        {"positive shift", {"2", "20", "40", "0.5", "0.5", "0", "0", "0", "1"}, 0, "61.812"},
+        {"1 30 0", {"2", "20", "40", "0", "0", "1", "30", "0", "1"}, 0, "60.021"},
+        {"0 90 0", {"2", "20", "40", "0", "0", "0", "90", "0", "1"}, 0, "60.021"},
+        {"comma reads as 2", {"2,5", "20", "40", "0", "0", "0", "0", "0", "1"}, 0, "60"},
+        // Module: the old text of the module box plays no part.
+        {"module spur", {"q", "20", "40", "0", "0", "0", "0", "0", "60"}, 6, "2"},
+        {"module 61", {"1", "20", "40", "0", "0", "0", "0", "0", "61"}, 6, "2.033"},
+        {"module helical", {"1", "20", "40", "0", "0", "15", "0", "0", "62.117"}, 6, "2"},
+        {"module 8 6 34", {"1", "17", "80", "0", "0", "8", "6", "34", "100"}, 6, "2.041"},
+    };
+    for (const auto& r : rows) {
+        QTestData& row = QTest::newRow(r.name);
+        for (const char* text : r.fields) {
+            row << QString::fromUtf8(text);
+        }
+        row << r.command << QString::fromUtf8(r.expected);
+    }
 }
 
 void Form1Test::centerDistanceAndModuleCommands() {
@@ -433,14 +346,8 @@ void Form1Test::failingCommandShowsOneStopBoxAndWritesNothing() {
     FormFixture f;
     f.set({{0, "2"}, {1, "20"}, {2, "40"}, {6, "7"}});
     f.set({{field, text}});
-    const auto before = f.texts();
-    f.click(f.command(command));
-    QCOMPARE(f.texts(), before);
-    QCOMPARE(f.boxes.boxes.size(), std::size_t{1});
-    const RecordedBox& box = f.boxes.boxes.front();
-    QCOMPARE(box.kind, 48);
-    QCOMPARE(box.title, std::string("stop"));
-    QVERIFY2(QString::fromStdString(box.prompt).contains(says), box.prompt.c_str());
+    const QString problem = f.failureProblem(command, says);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void Form1Test::indexOutsideTheButtonsDoesNothing() {

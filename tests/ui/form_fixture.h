@@ -47,6 +47,29 @@ public:
 
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
+    // Clicks recalculation button `command` and says what is wrong with how
+    // it failed; empty when it showed exactly one "stop" box whose prompt
+    // contains `says`, and changed no field.
+    QString failureProblem(int command, const QString& says) {
+        boxes.boxes.clear();
+        const auto before = texts();
+        click(this->command(command));
+        if (texts() != before) {
+            return QStringLiteral("a field changed");
+        }
+        if (boxes.boxes.size() != 1) {
+            return QStringLiteral("%1 boxes").arg(boxes.boxes.size());
+        }
+        const RecordedBox& box = boxes.boxes.front();
+        const QString prompt = QString::fromStdString(box.prompt);
+        if (box.kind != 48 || box.title != "stop" || !prompt.contains(says)) {
+            return QStringLiteral("box %1 '%2': %3")
+                .arg(box.kind)
+                .arg(QString::fromStdString(box.title), prompt);
+        }
+        return {};
+    }
+
     BoxRecorder boxes;
     std::unique_ptr<Form1> form;
 };

@@ -134,14 +134,8 @@ void HelixHelpTest::helixAngleWithoutResult() {
     FormFixture f;
     f.set({{0, "2"}, {1, "20"}, {2, "40"}, {6, "62"}, {5, "1"}, {7, "2"}, {8, "3"}});
     f.set(fields);
-    const auto before = f.texts();
-    f.click(f.command(1));
-    QCOMPARE(f.texts(), before);
-    QCOMPARE(f.boxes.boxes.size(), std::size_t{1});
-    const RecordedBox& box = f.boxes.boxes.front();
-    QCOMPARE(box.kind, 48);
-    QCOMPARE(box.title, std::string("stop"));
-    QVERIFY2(u(box.prompt.c_str()).contains(says), box.prompt.c_str());
+    const QString problem = f.failureProblem(1, says);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void HelixHelpTest::resetWritesZerosWhateverTheFieldsHeld_data() {

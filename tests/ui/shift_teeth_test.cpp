@@ -223,14 +223,8 @@ void ShiftTeethTest::failingCommandShowsOneStopBoxAndWritesNothing() {
     QFETCH(QString, says);
     FormFixture f;
     setPair(f, {{field, text}});
-    const auto before = f.texts();
-    f.click(f.command(command));
-    QCOMPARE(f.texts(), before);
-    QCOMPARE(f.boxes.boxes.size(), std::size_t{1});
-    const RecordedBox& box = f.boxes.boxes.front();
-    QCOMPARE(box.kind, 48);
-    QCOMPARE(box.title, std::string("stop"));
-    QVERIFY2(QString::fromStdString(box.prompt).contains(says), box.prompt.c_str());
+    const QString problem = f.failureProblem(command, says);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(ShiftTeethTest)
