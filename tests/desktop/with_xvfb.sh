@@ -33,7 +33,7 @@ setpriv --pdeathsig KILL \
     3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     if grep -q '^[0-9]\+$' "$work/display" 2>/dev/null; then
         break
     fi
