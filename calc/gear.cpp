@@ -9,15 +9,6 @@ namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2;
 
-bool finite(double v) { return std::isfinite(v); }
-
-Result finiteOr(double v, Fault fault) {
-    if (!finite(v)) {
-        return fault;
-    }
-    return v;
-}
-
 }  // namespace
 
 double inv(double a) { return std::tan(a) - a; }
@@ -73,8 +64,7 @@ struct MeshAngles {
 // angle, then the working angle for zsi = z1 + z2. `other` is m or aw.
 std::variant<MeshAngles, Fault> meshAngles(double z1, double z2, double other, double bet,
                                            double x1, double x2, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(other) || !finite(bet) || !finite(x1) ||
-        !finite(x2) || !finite(alfa)) {
+    if (!allFinite({z1, z2, other, bet, x1, x2, alfa})) {
         return Fault::notFinite;
     }
     const double xsi = x1 + x2;
@@ -99,7 +89,7 @@ Result aw(double z1, double z2, double m, double bet, double x1, double x2, doub
     const auto [alfat, alfatw] = std::get<MeshAngles>(angles);
     const double D = (2 * std::cos(bet)) * std::cos(alfatw);
     const double N = ((z1 + z2) * m) * std::cos(alfat);
-    return finiteOr(N / D, Fault::notFinite);
+    return finiteResult(N / D);
 }
 
 Result modul(double z1, double z2, double aw, double bet, double x1, double x2, double alfa) {
@@ -110,7 +100,7 @@ Result modul(double z1, double z2, double aw, double bet, double x1, double x2, 
     const auto [alfat, alfatw] = std::get<MeshAngles>(angles);
     double N = ((aw * 2) * std::cos(bet)) * std::cos(alfatw);
     N = N / (z1 + z2);
-    return finiteOr(N / std::cos(alfat), Fault::notFinite);
+    return finiteResult(N / std::cos(alfat));
 }
 
 }  // namespace calc

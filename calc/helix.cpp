@@ -14,12 +14,10 @@ namespace {
 // far fewer passes than this find it.
 constexpr int kMaxPasses = 100;
 
-bool finite(double v) { return std::isfinite(v); }
-
 }  // namespace
 
 Result ugol(double zsi, double aw, double xsi, double alfa, double m, platform::MessageSink& box) {
-    if (!finite(zsi) || !finite(aw) || !finite(xsi) || !finite(alfa) || !finite(m)) {
+    if (!allFinite({zsi, aw, xsi, alfa, m})) {
         return Fault::notFinite;
     }
     if (aw == 0) {

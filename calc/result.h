@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace calc {
@@ -43,5 +45,23 @@ private:
     Fault fault_ = Fault::notFinite;
     bool ok_;
 };
+
+// True when every value is a finite number.
+inline bool allFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// v, or notFinite when it is not a finite number.
+inline Result finiteResult(double v) {
+    if (!std::isfinite(v)) {
+        return Fault::notFinite;
+    }
+    return v;
+}
 
 }  // namespace calc

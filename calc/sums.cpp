@@ -8,14 +8,8 @@
 #include "calc/gear.h"
 
 namespace calc {
-namespace {
-
-bool finite(double v) { return std::isfinite(v); }
-
-}  // namespace
-
 Result xsum(double z1, double z2, double aw, double bet, double m, double alfa) {
-    if (!finite(z1) || !finite(z2) || !finite(aw) || !finite(bet) || !finite(m) || !finite(alfa)) {
+    if (!allFinite({z1, z2, aw, bet, m, alfa})) {
         return Fault::notFinite;
     }
     if (aw == 0) {
@@ -25,7 +19,7 @@ Result xsum(double z1, double z2, double aw, double bet, double m, double alfa) 
     const double numerator = ((z1 + z2) * m) * std::cos(alfat);
     const double denominator = (aw * 2) * std::cos(bet);
     const double X = numerator / denominator;
-    if (!finite(X)) {
+    if (!std::isfinite(X)) {
         return Fault::notFinite;
     }
     // The arc cosine exists only strictly inside -1..1.
@@ -40,18 +34,12 @@ Result xsum(double z1, double z2, double aw, double bet, double m, double alfa) 
     double r = (z1 + z2) * d;
     r = r / 2;
     r = r / std::tan(alfa);
-    if (!finite(r)) {
-        return Fault::notFinite;
-    }
-    return r;
+    return finiteResult(r);
 }
 
 Result trialCenterDistance(double s, double bet, double xsi, double alfa, double m) {
-    const double c = std::cos(bet);
-    const double alfat = std::atan(std::tan(alfa) / c);
-    const double t = std::tan(alfa);
-    const double i = inv(alfat);
-    const auto alfatw = Arcinv(((2 * xsi) * t) / s + i);
+    const double alfat = transverseAngle(alfa, bet);
+    const auto alfatw = workingAngle(xsi, s, alfa, alfat);
     if (!alfatw) {
         return Fault::noWorkingAngle;
     }
@@ -71,12 +59,9 @@ namespace {
 // denominator ranges bounds every trial in between, overflow included.
 std::optional<double> trialBound(double lo, double hi, double bet, double xsi, double alfa,
                                  double m) {
-    const double c = std::cos(bet);
-    const double alfat = std::atan(std::tan(alfa) / c);
-    const double t = std::tan(alfa);
-    const double i = inv(alfat);
-    const auto gLo = Arcinv(((2 * xsi) * t) / lo + i);
-    const auto gHi = Arcinv(((2 * xsi) * t) / hi + i);
+    const double alfat = transverseAngle(alfa, bet);
+    const auto gLo = workingAngle(xsi, lo, alfa, alfat);
+    const auto gHi = workingAngle(xsi, hi, alfa, alfat);
     if (!gLo || !gHi) {
         return std::nullopt;
     }
@@ -149,22 +134,23 @@ Result searchFrom(double start, double& zsi, double aw, double bet, double xsi, 
     }
 }
 
+Result search(bool skip, double& zsi, double aw, double bet, double xsi, double alfa, double m) {
+    zsi = 5;
+    if (!allFinite({aw, bet, xsi, alfa, m})) {
+        return Fault::notFinite;
+    }
+    const double start = skip ? firstUncertainSum(aw, bet, xsi, alfa, m) : 5;
+    return searchFrom(start, zsi, aw, bet, xsi, alfa, m);
+}
+
 }  // namespace
 
 Result zsum(double& zsi, double aw, double bet, double xsi, double alfa, double m) {
-    zsi = 5;
-    if (!finite(aw) || !finite(bet) || !finite(xsi) || !finite(alfa) || !finite(m)) {
-        return Fault::notFinite;
-    }
-    return searchFrom(firstUncertainSum(aw, bet, xsi, alfa, m), zsi, aw, bet, xsi, alfa, m);
+    return search(true, zsi, aw, bet, xsi, alfa, m);
 }
 
 Result zsumEveryTrial(double& zsi, double aw, double bet, double xsi, double alfa, double m) {
-    zsi = 5;
-    if (!finite(aw) || !finite(bet) || !finite(xsi) || !finite(alfa) || !finite(m)) {
-        return Fault::notFinite;
-    }
-    return searchFrom(5, zsi, aw, bet, xsi, alfa, m);
+    return search(false, zsi, aw, bet, xsi, alfa, m);
 }
 
 }  // namespace calc
