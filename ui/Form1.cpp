@@ -248,17 +248,10 @@ void Form1::centerDistanceCommand(const Inputs& in) {
                         {in.bet, kBeta}})) {
         return;
     }
-    const calc::Result r = calc::aw(in.z1, in.z2, in.m, in.bet, in.x1, in.x2, alfa0_);
-    if (!r) {
-        reportFault(r.fault());
-        return;
+    const auto shown = roundedOrStop(calc::aw(in.z1, in.z2, in.m, in.bet, in.x1, in.x2, alfa0_));
+    if (shown) {
+        setText(6, Str(*shown));
     }
-    const double shown = round3(r.value());
-    if (!std::isfinite(shown)) {
-        reportFault(calc::Fault::notFinite);
-        return;
-    }
-    setText(6, Str(shown));
 }
 
 void Form1::moduleCommand(const Inputs& in) {
@@ -270,17 +263,11 @@ void Form1::moduleCommand(const Inputs& in) {
                         {in.bet, kBeta}})) {
         return;
     }
-    const calc::Result r = calc::modul(in.z1, in.z2, in.aw, in.bet, in.x1, in.x2, alfa0_);
-    if (!r) {
-        reportFault(r.fault());
-        return;
+    const auto shown =
+        roundedOrStop(calc::modul(in.z1, in.z2, in.aw, in.bet, in.x1, in.x2, alfa0_));
+    if (shown) {
+        setComboText(Str(*shown));
     }
-    const double shown = round3(r.value());
-    if (!std::isfinite(shown)) {
-        reportFault(calc::Fault::notFinite);
-        return;
-    }
-    setComboText(Str(shown));
 }
 
 void Form1::helixAngleCommand(const Inputs& in) {
@@ -330,19 +317,15 @@ void Form1::shiftCommand(short Index, const Inputs& in) {
                         {in.aw, kAw}})) {
         return;
     }
-    const calc::Result s = calc::xsum(in.z1, in.z2, in.aw, in.bet, in.m, alfa0_);
+    const auto s = valueOrStop(calc::xsum(in.z1, in.z2, in.aw, in.bet, in.m, alfa0_));
     if (!s) {
-        reportFault(s.fault());
         return;
     }
     // The sum is rounded before the other coefficient is taken off.
-    const double t = round3(s.value()) - y;
-    const double shown = round3(t);
-    if (!std::isfinite(shown)) {
-        reportFault(calc::Fault::notFinite);
-        return;
+    const auto shown = roundedOrStop(round3(*s) - y);
+    if (shown) {
+        setText(ownField, Str(*shown));
     }
-    setText(ownField, Str(shown));
 }
 
 namespace {
@@ -381,12 +364,11 @@ void Form1::teethCommand(short Index, const Inputs& in) {
         return;
     }
     double zsi = in.zsi;
-    const calc::Result s = calc::zsum(zsi, in.aw, in.bet, in.xsi, alfa0_, in.m);
+    const auto s = valueOrStop(calc::zsum(zsi, in.aw, in.bet, in.xsi, alfa0_, in.m));
     if (!s) {
-        reportFault(s.fault());
         return;
     }
-    const double z = s.value() - y;
+    const double z = *s - y;
     const double x = readNumber(shiftField);
     const std::optional<double> zmin = minimumTeeth(x, in.bet, alfa0_);
     setText(ownField, Str(z));
@@ -463,6 +445,28 @@ std::string faultPrompt(calc::Fault fault) {
 }  // namespace
 
 void Form1::reportFault(calc::Fault fault) { stop(faultPrompt(fault)); }
+
+std::optional<double> Form1::valueOrStop(const calc::Result& r) {
+    if (!r) {
+        reportFault(r.fault());
+        return std::nullopt;
+    }
+    return r.value();
+}
+
+std::optional<double> Form1::roundedOrStop(double v) {
+    const double shown = round3(v);
+    if (!std::isfinite(shown)) {
+        reportFault(calc::Fault::notFinite);
+        return std::nullopt;
+    }
+    return shown;
+}
+
+std::optional<double> Form1::roundedOrStop(const calc::Result& r) {
+    const auto v = valueOrStop(r);
+    return v ? roundedOrStop(*v) : std::nullopt;
+}
 
 void Form1::stop(const std::string& prompt) {
     platform::MsgBox(prompt, platform::kWarning, "stop");

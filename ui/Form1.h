@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -57,6 +58,13 @@ private:
     bool requireFinite(std::initializer_list<std::pair<double, const char*>> values);
     // Shows the "stop" box for a calculation without result.
     void reportFault(calc::Fault fault);
+    // The result's number, or nullopt after the "stop" box saying why there
+    // is none.
+    std::optional<double> valueOrStop(const calc::Result& r);
+    // The three-decimal figure to write, or nullopt after a "stop" box when
+    // it leaves the double range.
+    std::optional<double> roundedOrStop(double v);
+    std::optional<double> roundedOrStop(const calc::Result& r);
     void stop(const std::string& prompt);
 
     std::string text(int index) const;
