@@ -18,10 +18,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-const char* const kModules[] = {"1.0", "1.25", "1.5", "2",  "2.5", "3",  "4",
-                                "5",   "6",    "8",   "10", "12",  "16", "20",
-                                "25",  "32",   "40",  "50", "60",  "80", "100"};
-
 const char* const kExtremes[] = {"0",      "-0",     "1e308",  "-1e308", "1e-300", "-1e-300",
                                  "1e-320", "1e307",  "5e307",  "-5e307", "1e20",   "-1e20",
                                  "1e6",    "-1e6",   "1e9",    "89",     "90",     "-90",
@@ -36,7 +32,8 @@ const std::set<int> kOwn[] = {{6}, {5, 7, 8}, {4}, {3}, {2}, {1}, {0}};
 
 class Generator {
 public:
-    explicit Generator(std::uint64_t seed) : rng_(seed) {}
+    // `modules` are the entries of the window's module list.
+    Generator(std::uint64_t seed, QStringList modules) : rng_(seed), modules_(std::move(modules)) {}
 
     double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng_); }
     int pick(int n) { return std::uniform_int_distribution<>(0, n - 1)(rng_); }
@@ -46,7 +43,8 @@ public:
     // A whole set of field texts: mostly a plausible design, some values
     // replaced by extremes or garbage.
     std::map<int, QString> fields() {
-        const double m = platform::Val(kModules[pick(21)]);
+        const double m =
+            platform::Val(modules_[pick(static_cast<int>(modules_.size()))].toStdString());
         const double z1 = std::round(uniform(6, 60));
         const double z2 = std::round(uniform(10, 200));
         const double x1 = std::round(uniform(-0.6, 1.0) * 1000) / 1000;
@@ -82,6 +80,7 @@ public:
 
 private:
     std::mt19937_64 rng_;
+    QStringList modules_;
 };
 
 bool isNumberText(const QString& t) {
@@ -135,8 +134,12 @@ void PropertyTest::everyClickWritesNumbersOrStops() {
     const double seconds = secondsText ? platform::Val(secondsText) : 60;
     std::cout << "property test seed: GEARCALC_SEED=" << seed << std::endl;
 
-    Generator gen(seed);
     FormFixture f;
+    QStringList modules;
+    for (int i = 0; i < f.combo()->count(); ++i) {
+        modules << f.combo()->itemText(i);
+    }
+    Generator gen(seed, modules);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     long clicks = 0;
     while (std::chrono::steady_clock::now() < until) {
