@@ -4,12 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <cmath>
 
+#include "tests/ui/caption_fit.h"
 #include "tests/ui/form_fixture.h"
 
 namespace {
@@ -214,44 +212,8 @@ void Form1Test::everyCaptionFitsItsControl() {
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
     QVERIFY2(QFontInfo(f.form->font()).family().contains("DejaVu"),
              qPrintable(QFontInfo(f.form->font()).family()));
-    for (QPushButton* b : f.form->findChildren<QPushButton*>()) {
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-        const QFontMetrics fm(b->font());
-        QVERIFY2(fm.horizontalAdvance(b->text()) <= contents.width(),
-                 qPrintable(b->text() + QStringLiteral(": %1 > %2")
-                                            .arg(fm.horizontalAdvance(b->text()))
-                                            .arg(contents.width())));
-        QVERIFY2(fm.height() <= contents.height(), qPrintable(b->text()));
-    }
-    for (QLineEdit* e : f.form->findChildren<QLineEdit*>()) {
-        const QFontMetrics fm(e->font());
-        const QRect inner = e->contentsRect().marginsRemoved(e->textMargins());
-        const QString t = e->text();
-        QVERIFY2(fm.horizontalAdvance(t) + 4 <= inner.width(), qPrintable(e->objectName()));
-        QVERIFY2(fm.height() <= inner.height(), qPrintable(e->objectName()));
-    }
-    QComboBox* combo = f.combo();
-    QStyleOptionComboBox copt;
-    copt.initFrom(combo);
-    copt.editable = true;
-    const QRect editField = combo->style()->subControlRect(QStyle::CC_ComboBox, &copt,
-                                                           QStyle::SC_ComboBoxEditField, combo);
-    for (int i = 0; i < combo->count(); ++i) {
-        QVERIFY(QFontMetrics(combo->font()).horizontalAdvance(combo->itemText(i)) + 4 <=
-                editField.width());
-    }
-    for (QLabel* l : f.form->findChildren<QLabel*>()) {
-        const QFontMetrics fm(l->font());
-        const QRect need = fm.boundingRect(l->contentsRect(), int(l->alignment()), l->text());
-        const QRect ink = l->objectName() == "Label2"
-                              ? need
-                              : fm.tightBoundingRect(l->text()).translated(need.topLeft() +
-                                                                           QPoint(0, fm.ascent()));
-        QVERIFY2(l->contentsRect().contains(ink), qPrintable(l->objectName()));
-    }
+    const QStringList bad = misfits(f.form.get());
+    QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QStringLiteral("; "))));
 }
 
 void Form1Test::roundsToThreeDecimals() {
