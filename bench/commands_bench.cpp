@@ -7,7 +7,6 @@
 #include "calc/gear.h"
 #include "calc/helix.h"
 #include "calc/sums.h"
-#include "platform/message_sink.h"
 
 namespace {
 
@@ -16,11 +15,6 @@ const double alfa0 = std::atan(1.0) * 20 / 45;
 double degrees(double d, double m = 0, double s = 0) {
     return ((d + m / 60) + s / 3600) * std::atan(1.0) / 45;
 }
-
-class NoBoxes final : public platform::MessageSink {
-public:
-    void show(std::string_view, int, std::string_view) override {}
-};
 
 void CenterDistance(benchmark::State& state, double z1, double z2, double m, double bet, double x1,
                     double x2) {
@@ -51,9 +45,9 @@ void TeethSum(benchmark::State& state, double aw, double bet, double xsi, double
 }
 
 void HelixAngle(benchmark::State& state, double zsi, double aw, double xsi, double m) {
-    NoBoxes boxes;
+    bool warned = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(calc::ugol(zsi, aw, xsi, alfa0, m, boxes));
+        benchmark::DoNotOptimize(calc::ugol(zsi, aw, xsi, alfa0, m, warned));
     }
 }
 

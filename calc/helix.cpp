@@ -16,7 +16,8 @@ constexpr int kMaxPasses = 100;
 
 }  // namespace
 
-Result ugol(double zsi, double aw, double xsi, double alfa, double m, platform::MessageSink& box) {
+Result ugol(double zsi, double aw, double xsi, double alfa, double m, bool& warning) {
+    warning = false;
     if (!allFinite({zsi, aw, xsi, alfa, m})) {
         return Fault::notFinite;
     }
@@ -38,7 +39,7 @@ Result ugol(double zsi, double aw, double xsi, double alfa, double m, platform::
             return acosByAtn(r);
         }
         if (r > 1) {
-            box.show("необходимо увеличить межцентровое расстояние", platform::kWarning, "stop");
+            warning = true;
         }
         return 0.0;
     }

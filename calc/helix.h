@@ -1,16 +1,15 @@
 #pragma once
 
 #include "calc/result.h"
-#include "platform/message_sink.h"
 
 namespace calc {
 
 // Helix angle, in radians, at which a pair with teeth sum zsi, module m and
 // shift sum xsi has the center distance aw. With xsi == 0 it is solved in
-// closed form, and a center distance too small for any helix angle is
-// answered with a warning box on `box` and the result 0. Otherwise it is
+// closed form, and a center distance too small for any helix angle gives
+// the result 0 with `warning` set (the caller warns before it writes). Otherwise it is
 // found by fixed-point passes over the center distance relation; an
 // angle below 0.001 rad then counts as 0.
-Result ugol(double zsi, double aw, double xsi, double alfa, double m, platform::MessageSink& box);
+Result ugol(double zsi, double aw, double xsi, double alfa, double m, bool& warning);
 
 }  // namespace calc

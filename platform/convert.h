@@ -12,6 +12,15 @@ namespace platform {
 // range gives an infinity of its sign; one too small gives 0.
 double Val(std::string_view text);
 
+// True when the whole text, blanks (spaces and tabs) around it aside, is one
+// decimal number as Val reads it: an optional sign, digits with at most one
+// point (".5" and "3." included) and an optional exponent. Val reads every
+// other text only in part ("2,5" as 2, "abc" as 0).
+bool isNumber(std::string_view text);
+
+// True when the bytes are well-formed UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // Number to text: at most 15 significant digits, '.' as the point, no
 // trailing zeros, no point for a whole number, "0" for both zeros; very
 // large or small magnitudes in exponent form ("1e+20", "1.5e-07").

@@ -15,8 +15,8 @@
 #include "calc/sums.h"
 #include "platform/convert.h"
 #include "platform/message_sink.h"
-#include "platform/qt_message_box.h"
 #include "ui/gears.xpm"
+#include "ui/qt_message_box.h"
 
 using platform::Fix;
 using platform::Int;
@@ -168,7 +168,7 @@ void Form1::Form_Load() {
     alfa0_ = std::atan(1.0) * 20 / 45;
     const std::string caption =
         std::string("Автор: Зорехт") + '\r' + "16.03.2002 года." + '\r' + "I версия.";
-    Label2_->setText(platform::toDisplayText(caption));
+    Label2_->setText(ui::toDisplayText(caption));
 }
 
 std::string Form1::text(int index) const { return Text1_[index]->text().toStdString(); }
@@ -280,7 +280,11 @@ void Form1::helixAngleCommand(const Inputs& in) {
                         {in.aw, kAw}})) {
         return;
     }
-    const calc::Result r = calc::ugol(in.zsi, in.aw, in.xsi, alfa0_, in.m, platform::messageSink());
+    bool warning = false;
+    const calc::Result r = calc::ugol(in.zsi, in.aw, in.xsi, alfa0_, in.m, warning);
+    if (warning) {
+        stop("необходимо увеличить межцентровое расстояние");
+    }
     if (!r) {
         if (r.fault() == calc::Fault::noWorkingAngle) {
             // The helix angle is the unknown here, so the user cannot lower it.

@@ -1,13 +1,13 @@
 #include <QApplication>
 
 #include "platform/message_sink.h"
-#include "platform/qt_message_box.h"
 #include "ui/Form1.h"
+#include "ui/qt_message_box.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Form1 window;
-    platform::QtMessageBox boxes(&window);
+    ui::QtMessageBox boxes(&window);
     platform::setMessageSink(&boxes);
     window.show();
     const int rc = app.exec();

@@ -15,16 +15,6 @@ namespace {
 const double alfa0 = std::atan(1.0) * 20 / 45;
 const double arcSecond = std::atan(1.0) / 45 / 3600;
 
-struct Boxes final : platform::MessageSink {
-    void show(std::string_view prompt, int kind, std::string_view title) override {
-        shown.push_back(std::string(prompt) + '|' + std::to_string(kind) + '|' +
-                        std::string(title));
-    }
-    std::vector<std::string> shown;
-};
-
-const std::string kWarning = "необходимо увеличить межцентровое расстояние|48|stop";
-
 // The helix angle that gives exactly aw, with the exact inverse involute in
 // place of the grid search: the answer ugol approximates.
 double exactHelixAngle(double zsi, double aw, double xsi, double m) {
@@ -69,20 +59,19 @@ TEST(Ugol, ClosedFormAndPasses) {
         {0.5, 60.94651, 0, 0, false},
     };
     for (const auto& c : cases) {
-        Boxes boxes;
-        const calc::Result r = calc::ugol(60, c.aw, c.xsi, alfa0, 2, boxes);
+        bool warned = false;
+        const calc::Result r = calc::ugol(60, c.aw, c.xsi, alfa0, 2, warned);
         ASSERT_TRUE(r) << c.xsi << ' ' << c.aw;
         EXPECT_NEAR(r.value(), c.expected, c.tol) << c.xsi << ' ' << c.aw;
-        EXPECT_EQ(boxes.shown, c.warns ? std::vector{kWarning} : std::vector<std::string>{})
-            << c.aw;
+        EXPECT_EQ(warned, c.warns) << c.aw;
     }
-    Boxes boxes;
-    EXPECT_EQ(calc::ugol(60, 60, 0, alfa0, 2, boxes).value(), 0.0);
-    EXPECT_EQ(calc::ugol(60, 60.94651, 0.5, alfa0, 2, boxes).value(), 0.0);
-    EXPECT_GT(calc::ugol(60, 60.947, 0.5, alfa0, 2, boxes).value(), 1e-3);
+    bool warned = false;
+    EXPECT_EQ(calc::ugol(60, 60, 0, alfa0, 2, warned).value(), 0.0);
+    EXPECT_EQ(calc::ugol(60, 60.94651, 0.5, alfa0, 2, warned).value(), 0.0);
+    EXPECT_GT(calc::ugol(60, 60.947, 0.5, alfa0, 2, warned).value(), 1e-3);
 }
 
-TEST(Ugol, NoResultShowsNoBox) {
+TEST(Ugol, NoResultGivesNoWarning) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -106,24 +95,24 @@ TEST(Ugol, NoResultShowsNoBox) {
         {1e300, 1e308, 0, 1e300, calc::Fault::notFinite},
     };
     for (const auto& c : cases) {
-        Boxes boxes;
-        const calc::Result r = calc::ugol(c.zsi, c.aw, c.xsi, alfa0, c.m, boxes);
+        bool warned = false;
+        const calc::Result r = calc::ugol(c.zsi, c.aw, c.xsi, alfa0, c.m, warned);
         ASSERT_FALSE(r) << c.zsi << ' ' << c.aw << ' ' << c.xsi << ' ' << c.m;
         EXPECT_EQ(r.fault(), c.fault) << c.zsi << ' ' << c.aw << ' ' << c.xsi << ' ' << c.m;
-        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_FALSE(warned);
     }
 }
 
 // The working angle jumps on its 0.000001 rad grid, and for this pair the
 // estimates go round a cycle about 1e-6 rad wide instead of settling.
 TEST(Ugol, CyclingPairEndsNearTheExactAngle) {
-    Boxes boxes;
-    const calc::Result r = calc::ugol(146, 457.43, 0.382, alfa0, 6, boxes);
+    bool warned = false;
+    const calc::Result r = calc::ugol(146, 457.43, 0.382, alfa0, 6, warned);
     ASSERT_TRUE(r);
     const double exact = exactHelixAngle(146, 457.43, 0.382, 6);
     EXPECT_NEAR(exact, (15 + 47 / 60.0 + 25 / 3600.0) * std::atan(1.0) / 45, arcSecond);
     EXPECT_NEAR(r.value(), exact, arcSecond);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(warned);
 }
 
 // Ordinary shifted helical pairs with the center distance shown for a helix
@@ -145,8 +134,8 @@ TEST(Ugol, OrdinaryPairsEndWithinASecondOfArc) {
         }
         const double aw =
             std::floor(calc::aw(z1, z2, m, bet, x1, x2, alfa0).value() * 1000 + 0.5) / 1000;
-        Boxes boxes;
-        const calc::Result r = calc::ugol(z1 + z2, aw, x1 + x2, alfa0, m, boxes);
+        bool warned = false;
+        const calc::Result r = calc::ugol(z1 + z2, aw, x1 + x2, alfa0, m, warned);
         ASSERT_TRUE(r) << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
         EXPECT_NEAR(r.value(), exactHelixAngle(z1 + z2, aw, x1 + x2, m), arcSecond)
             << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
@@ -154,7 +143,7 @@ TEST(Ugol, OrdinaryPairsEndWithinASecondOfArc) {
 }
 
 // Whatever the fields hold, a call ends with an angle from 0 to pi or a
-// fault; only the closed form shows a box, and then returns 0.
+// fault; only the closed form warns, and then returns 0.
 TEST(Ugol, AnyInputEnds) {
     std::mt19937_64 rng(59);
     std::uniform_real_distribution<double> exponent(-8, 8);
@@ -165,14 +154,14 @@ TEST(Ugol, AnyInputEnds) {
     };
     for (int k = 0; k < 20000; ++k) {
         const double zsi = wild(), aw = wild(), xsi = wild(), m = wild();
-        Boxes boxes;
-        const calc::Result r = calc::ugol(zsi, aw, xsi, alfa0, m, boxes);
+        bool warned = false;
+        const calc::Result r = calc::ugol(zsi, aw, xsi, alfa0, m, warned);
         if (r) {
             EXPECT_GE(r.value(), 0) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
             EXPECT_LE(r.value(), std::acos(-1.0)) << zsi << ' ' << aw << ' ' << xsi << ' ' << m;
         }
-        EXPECT_LE(boxes.shown.size(), xsi == 0 ? 1u : 0u);
-        if (!boxes.shown.empty()) {
+        EXPECT_TRUE(!warned || xsi == 0);
+        if (warned) {
             EXPECT_EQ(r ? r.value() : -1, 0.0);
         }
     }

@@ -104,3 +104,31 @@ TEST_F(Conversions, IntAndFix) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole texts that are one number, against those Val reads only in part.
+TEST_F(Conversions, WholeNumberTest) {
+    const char* numbers[] = {"2",   "-3.5", "+4",     ".5", "3.", " 12\t",
+                             "1e5", "1E-5", "2.5e+3", "0",  "-0", "1e400"};
+    const char* notNumbers[] = {"",     " ",   "2,5", "12abc", "1.2.3", "inf", "nan",
+                                "-inf", ".",   "+",   "-",     "e5",    "1e",  "1e+",
+                                "1 2",  "--1", "0x1", "١٢",    "１２",  "1.e", ".e1"};
+    for (const char* t : numbers) {
+        EXPECT_TRUE(platform::isNumber(t)) << t;
+    }
+    for (const char* t : notNumbers) {
+        EXPECT_FALSE(platform::isNumber(t)) << t;
+    }
+}
+
+TEST_F(Conversions, Utf8Check) {
+    EXPECT_TRUE(platform::isValidUtf8("модуль 2.5 ∞ 𝑥"));
+    const char* bad[] = {
+        "\xff", "\xc3", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"};
+    for (const char* t : bad) {
+        EXPECT_FALSE(platform::isValidUtf8(t)) << t;
+    }
+}
+
+}  // namespace

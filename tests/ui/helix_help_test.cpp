@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt_message_box.h"
+#include "ui/qt_message_box.h"
 #include "tests/ui/form_fixture.h"
 
 using Fields = std::map<int, QString>;
@@ -187,12 +187,12 @@ void HelixHelpTest::helpBoxShowsSevenLines() {
     FormFixture f;
     f.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
-    platform::QtMessageBox qtBoxes(f.form.get());
+    ui::QtMessageBox qtBoxes(f.form.get());
     platform::MessageSink* recorder = platform::setMessageSink(&qtBoxes);
     QString shownText, shownTitle;
     int kind = 0, widest = 0, labelWidth = 0, labelHeight = 0, lineSpacing = 0;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<platform::PromptDialog*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<ui::PromptDialog*>(QApplication::activeModalWidget());
         if (!box) {
             return;
         }

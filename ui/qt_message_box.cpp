@@ -1,4 +1,4 @@
-#include "platform/qt_message_box.h"
+#include "ui/qt_message_box.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace platform {
+namespace ui {
 namespace {
 
 // Wider than this, a paragraph is wrapped.
@@ -32,8 +32,9 @@ PromptDialog::PromptDialog(const QString& prompt, int kind, const QString& title
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
-    const QStyle::StandardPixmap pixmap =
-        kind == kWarning ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation;
+    const QStyle::StandardPixmap pixmap = kind == platform::kWarning
+                                              ? QStyle::SP_MessageBoxWarning
+                                              : QStyle::SP_MessageBoxInformation;
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
@@ -87,4 +88,4 @@ void QtMessageBox::show(std::string_view prompt, int kind, std::string_view titl
     box.exec();
 }
 
-}  // namespace platform
+}  // namespace ui

@@ -8,7 +8,7 @@
 class QLabel;
 class QWidget;
 
-namespace platform {
+namespace ui {
 
 // A modal box: the kind's icon, the prompt and one OK button. A prompt set
 // out in lines keeps its lines (they are wrapped only where the screen is
@@ -28,7 +28,7 @@ private:
 };
 
 // Shows each box as a PromptDialog and returns when it is closed.
-class QtMessageBox final : public MessageSink {
+class QtMessageBox final : public platform::MessageSink {
 public:
     explicit QtMessageBox(QWidget* parent = nullptr) : parent_(parent) {}
     void show(std::string_view prompt, int kind, std::string_view title) override;
@@ -40,4 +40,4 @@ private:
 // UTF-8 text with carriage returns as line breaks, as Qt widgets want it.
 QString toDisplayText(std::string_view text);
 
-}  // namespace platform
+}  // namespace ui
