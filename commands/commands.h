@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// The window's commands without the window: each takes the nine field texts
+// and returns what the window must do, in order.
+namespace commands {
+
+// The nine fields, in this order.
+enum class Field { m, z1, z2, x1, x2, deg, min, sec, aw };
+inline constexpr std::size_t kFieldCount = 9;
+
+// Their texts, indexed by Field.
+using Fields = std::array<std::string, kFieldCount>;
+
+// What the fields hold when the window opens.
+Fields initialFields();
+
+// The short names of the fields: "m", "z1", "z2", "x1", "x2", "deg", "min",
+// "sec", "aw".
+std::string_view fieldKey(Field f);
+
+// Kinds of message box, by their classic numeric codes.
+inline constexpr int kInformation = 64;
+inline constexpr int kWarning = 48;
+
+struct Write {
+    Field field;
+    std::string text;
+    bool operator==(const Write&) const = default;
+};
+
+struct Box {
+    int kind;
+    std::string title;
+    std::string prompt;  // UTF-8; a carriage return starts a new line
+    bool operator==(const Box&) const = default;
+};
+
+using Step = std::variant<Write, Box>;
+
+struct Outcome {
+    std::vector<Step> steps;
+    // True when the command wrote nothing because of a "stop" box.
+    bool stopped = false;
+};
+
+// The recalculation commands by the index of their button, then the angle
+// reset and the help box.
+enum class Command {
+    centerDistance = 0,
+    helixAngle = 1,
+    wheelShift = 2,
+    pinionShift = 3,
+    wheelTeeth = 4,
+    pinionTeeth = 5,
+    module = 6,
+    angleReset,
+    help,
+};
+
+// Runs one command on the field texts.
+Outcome run(Command command, const Fields& fields);
+
+// The recalculation button `index` (0 to 6); any other index reads the
+// fields and does nothing.
+Outcome recalculate(int index, const Fields& fields);
+
+// The fields after the outcome's writes.
+Fields apply(const Outcome& outcome, Fields fields);
+
+}  // namespace commands
