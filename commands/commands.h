@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -72,5 +73,21 @@ Outcome recalculate(int index, const Fields& fields);
 
 // The fields after the outcome's writes.
 Fields apply(const Outcome& outcome, Fields fields);
+
+// The profile angle of every calculation: 20 degrees in radians.
+double profileAngle();
+
+// Three-decimal rounding of a result: Int(v * 1000 + 0.5) / 1000.
+double round3(double v);
+
+// Fewest teeth free of undercut for shift coefficient x at helix angle bet;
+// none when the arithmetic leaves the double range.
+std::optional<double> minimumTeeth(double x, double bet, double alfa);
+
+// An angle in radians as whole degrees, minutes and seconds, each truncated.
+struct Dms {
+    double degrees, minutes, seconds;
+};
+Dms toDms(double radians);
 
 }  // namespace commands

@@ -8,22 +8,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
-#include <optional>
+#include <variant>
 
-#include "calc/gear.h"
-#include "calc/helix.h"
-#include "calc/sums.h"
-#include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "ui/gears.xpm"
 #include "ui/qt_message_box.h"
-
-using platform::Fix;
-using platform::Int;
-using platform::Str;
-using platform::Val;
-
-double round3(double v) { return Int(v * 1000 + 0.5) / 1000; }
 
 namespace {
 
@@ -165,7 +154,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::Form_Load() {
-    alfa0_ = std::atan(1.0) * 20 / 45;
+    alfa0_ = commands::profileAngle();
     const std::string caption =
         std::string("Автор: Зорехт") + '\r' + "16.03.2002 года." + '\r' + "I версия.";
     Label2_->setText(ui::toDisplayText(caption));
@@ -183,295 +172,44 @@ void Form1::setComboText(const std::string& value) {
     Combo1_->setEditText(QString::fromStdString(value));
 }
 
-double Form1::readNumber(int index) const { return Val(text(index)); }
-
-Form1::Inputs Form1::readInputs() const {
-    Inputs in{};
-    in.m = Val(comboText());
-    in.z1 = readNumber(1);
-    in.z2 = readNumber(2);
-    in.x1 = readNumber(3);
-    in.x2 = readNumber(4);
-    const double minutes = readNumber(7);
-    const double seconds = readNumber(8);
-    const double degrees = readNumber(5);
-    in.bet = ((degrees + minutes / 60) + seconds / 3600) * std::atan(1.0) / 45;
-    in.aw = readNumber(6);
-    in.xsi = in.x1 + in.x2;
-    in.zsi = in.z1 + in.z2;
-    return in;
-}
-
-void Form1::Command1_Click(short Index) {
-    const Inputs in = readInputs();
-    switch (Index) {
-        case 0:
-            centerDistanceCommand(in);
-            break;
-        case 1:
-            helixAngleCommand(in);
-            break;
-        case 2:
-        case 3:
-            shiftCommand(Index, in);
-            break;
-        case 4:
-        case 5:
-            teethCommand(Index, in);
-            break;
-        case 6:
-            moduleCommand(in);
-            break;
-        default:
-            break;
-    }
-}
-
 namespace {
 
-const char* const kModule = "модуль";
-const char* const kZ1 = "число зубьев шестерни";
-const char* const kZ2 = "число зубьев колеса";
-const char* const kX1 = "коэффициент смещения шестерни";
-const char* const kX2 = "коэффициент смещения колеса";
-const char* const kBeta = "угол наклона зуба";
-const char* const kAw = "межцентровое расстояние";
+// The Text1 index of each field; the module is the combo box.
+constexpr int kTextIndex[commands::kFieldCount] = {0, 1, 2, 3, 4, 5, 7, 8, 6};
 
 }  // namespace
 
-void Form1::centerDistanceCommand(const Inputs& in) {
-    if (!requireFinite({{in.m, kModule},
-                        {in.z1, kZ1},
-                        {in.z2, kZ2},
-                        {in.x1, kX1},
-                        {in.x2, kX2},
-                        {in.bet, kBeta}})) {
-        return;
-    }
-    const auto shown = roundedOrStop(calc::aw(in.z1, in.z2, in.m, in.bet, in.x1, in.x2, alfa0_));
-    if (shown) {
-        setText(6, Str(*shown));
-    }
+QLineEdit* Form1::fieldEdit(commands::Field f) const {
+    return f == commands::Field::m ? Combo1_->lineEdit()
+                                   : Text1_[kTextIndex[static_cast<std::size_t>(f)]];
 }
 
-void Form1::moduleCommand(const Inputs& in) {
-    if (!requireFinite({{in.z1, kZ1},
-                        {in.z2, kZ2},
-                        {in.aw, kAw},
-                        {in.x1, kX1},
-                        {in.x2, kX2},
-                        {in.bet, kBeta}})) {
-        return;
+commands::Fields Form1::fields() const {
+    commands::Fields out;
+    out[static_cast<std::size_t>(commands::Field::m)] = comboText();
+    for (std::size_t i = 1; i < commands::kFieldCount; ++i) {
+        out[i] = text(kTextIndex[i]);
     }
-    const auto shown =
-        roundedOrStop(calc::modul(in.z1, in.z2, in.aw, in.bet, in.x1, in.x2, alfa0_));
-    if (shown) {
-        setComboText(Str(*shown));
-    }
+    return out;
 }
 
-void Form1::helixAngleCommand(const Inputs& in) {
-    // The angle fields are what this command writes; bet is not used.
-    if (!requireFinite({{in.m, kModule},
-                        {in.z1, kZ1},
-                        {in.z2, kZ2},
-                        {in.x1, kX1},
-                        {in.x2, kX2},
-                        {in.aw, kAw}})) {
-        return;
-    }
-    bool warning = false;
-    const calc::Result r = calc::ugol(in.zsi, in.aw, in.xsi, alfa0_, in.m, warning);
-    if (warning) {
-        stop("необходимо увеличить межцентровое расстояние");
-    }
-    if (!r) {
-        if (r.fault() == calc::Fault::noWorkingAngle) {
-            // The helix angle is the unknown here, so the user cannot lower it.
-            stop(
-                "Угол зацепления получается не меньше 90°. Уменьшите межцентровое расстояние "
-                "или сумму коэффициентов смещения либо увеличьте числа зубьев.");
+void Form1::perform(const commands::Outcome& outcome) {
+    for (const commands::Step& step : outcome.steps) {
+        if (const auto* write = std::get_if<commands::Write>(&step)) {
+            if (write->field == commands::Field::m) {
+                setComboText(write->text);
+            } else {
+                setText(kTextIndex[static_cast<std::size_t>(write->field)], write->text);
+            }
         } else {
-            reportFault(r.fault());
-        }
-        return;
-    }
-    // Each part is truncated, never rounded: 59.9 seconds show as 59.
-    const double g = (r.value() / std::atan(1.0)) * 45;
-    const double D = Fix(g);
-    const double q = (g - D) * 60;
-    const double M = Fix(q);
-    const double w = (q - M) * 60;
-    const double S = Int(w);
-    setText(5, Str(D));
-    setText(7, Str(M));
-    setText(8, Str(S));
-}
-
-void Form1::shiftCommand(short Index, const Inputs& in) {
-    const bool wheel = Index == 2;
-    const int otherField = wheel ? 3 : 4;
-    const int ownField = wheel ? 4 : 3;
-    const double y = readNumber(otherField);
-    if (!requireFinite({{in.m, kModule},
-                        {in.z1, kZ1},
-                        {in.z2, kZ2},
-                        {y, wheel ? kX1 : kX2},
-                        {in.bet, kBeta},
-                        {in.aw, kAw}})) {
-        return;
-    }
-    const auto s = valueOrStop(calc::xsum(in.z1, in.z2, in.aw, in.bet, in.m, alfa0_));
-    if (!s) {
-        return;
-    }
-    // The sum is rounded before the other coefficient is taken off.
-    const auto shown = roundedOrStop(round3(*s) - y);
-    if (shown) {
-        setText(ownField, Str(*shown));
-    }
-}
-
-namespace {
-
-// Fewest teeth free of undercut for shift coefficient x; none when the
-// arithmetic leaves the double range.
-std::optional<double> minimumTeeth(double x, double bet, double alfa) {
-    const double c = std::cos(bet);
-    const double t = std::tan(alfa);
-    double e = ((c * c) / t) / t;
-    e = e + 1;
-    double d = 1 - x;
-    d = d + d;
-    const double f = d * c;
-    const double zr = e * f;
-    if (!std::isfinite(zr)) {
-        return std::nullopt;
-    }
-    return Fix(zr) + 1;
-}
-
-}  // namespace
-
-void Form1::teethCommand(short Index, const Inputs& in) {
-    const bool wheel = Index == 4;
-    const int otherField = wheel ? 1 : 2;
-    const int ownField = wheel ? 2 : 1;
-    const int shiftField = wheel ? 4 : 3;
-    const double y = readNumber(otherField);
-    if (!requireFinite({{in.m, kModule},
-                        {y, wheel ? kZ1 : kZ2},
-                        {in.x1, kX1},
-                        {in.x2, kX2},
-                        {in.bet, kBeta},
-                        {in.aw, kAw}})) {
-        return;
-    }
-    double zsi = in.zsi;
-    const auto s = valueOrStop(calc::zsum(zsi, in.aw, in.bet, in.xsi, alfa0_, in.m));
-    if (!s) {
-        return;
-    }
-    const double z = *s - y;
-    const double x = readNumber(shiftField);
-    const std::optional<double> zmin = minimumTeeth(x, in.bet, alfa0_);
-    setText(ownField, Str(z));
-    // Advice only: the number stays written.
-    if (zmin && z < *zmin) {
-        stop("zmin=" + Str(*zmin));
-    }
-}
-
-void Form1::Command2_Click() {
-    const char* const lines[] = {
-        "Данная программа позволяет осуществить проектировочный расчет",
-        "основных геометрических параметров цилиндрической",
-        "зубчатой передачи внешнего зацепления.",
-        "При этом можно, изменяя одни параметры нажатием",
-        "соответствующих клавиш, переопределять другие",
-        "геометрические параметры, удовлетворяющие заданным",
-        "условиям.",
-    };
-    std::string prompt;
-    for (const char* line : lines) {
-        prompt += line;
-        prompt += '\r';
-    }
-    platform::MsgBox(prompt, platform::kInformation, "");
-}
-
-void Form1::Command3_Click() {
-    setText(5, Str(0));
-    setText(7, Str(0));
-    setText(8, Str(0));
-}
-
-bool Form1::requireFinite(std::initializer_list<std::pair<double, const char*>> values) {
-    for (const auto& [value, name] : values) {
-        if (!std::isfinite(value)) {
-            stop(std::string("Слишком большое значение: ") + name + ". Введите число поменьше.");
-            return false;
+            const auto& box = std::get<commands::Box>(step);
+            platform::MsgBox(box.prompt, box.kind, box.title);
         }
     }
-    return true;
 }
 
-namespace {
+void Form1::Command1_Click(short Index) { perform(commands::recalculate(Index, fields())); }
 
-// What is wrong and what to change, for a calculation without a result.
-std::string faultPrompt(calc::Fault fault) {
-    switch (fault) {
-        case calc::Fault::zeroTeethSum:
-            return "Сумма чисел зубьев шестерни и колеса равна нулю. Задайте числа зубьев.";
-        case calc::Fault::noWorkingAngle:
-            return "Угол зацепления получается не меньше 90°. Уменьшите сумму коэффициентов "
-                   "смещения или угол наклона зуба либо увеличьте числа зубьев.";
-        case calc::Fault::notFinite:
-            return "Результат слишком велик. Уменьшите введённые значения.";
-        case calc::Fault::zeroCenterDistance:
-            return "Межцентровое расстояние равно нулю. Задайте межцентровое расстояние.";
-        case calc::Fault::centerDistanceTooSmall:
-            return "Межцентровое расстояние слишком мало для этих чисел зубьев, модуля и угла "
-                   "наклона зуба. Увеличьте межцентровое расстояние.";
-        case calc::Fault::needLargerCenterDistance:
-            return "необходимо увеличить межцентровое расстояние";
-        case calc::Fault::signMismatch:
-            return "Межцентровое расстояние, модуль и сумма чисел зубьев должны быть "
-                   "положительными, а угол наклона зуба — меньше 90°. Исправьте значения.";
-        case calc::Fault::teethSumNotFound:
-            return "Подходящая сумма чисел зубьев не найдена: она больше 1000000 или модуль не "
-                   "больше нуля. Задайте положительный модуль или уменьшите межцентровое "
-                   "расстояние.";
-    }
-    return "Результат не определён. Проверьте введённые значения.";
-}
+void Form1::Command2_Click() { perform(commands::run(commands::Command::help, fields())); }
 
-}  // namespace
-
-void Form1::reportFault(calc::Fault fault) { stop(faultPrompt(fault)); }
-
-std::optional<double> Form1::valueOrStop(const calc::Result& r) {
-    if (!r) {
-        reportFault(r.fault());
-        return std::nullopt;
-    }
-    return r.value();
-}
-
-std::optional<double> Form1::roundedOrStop(double v) {
-    const double shown = round3(v);
-    if (!std::isfinite(shown)) {
-        reportFault(calc::Fault::notFinite);
-        return std::nullopt;
-    }
-    return shown;
-}
-
-std::optional<double> Form1::roundedOrStop(const calc::Result& r) {
-    const auto v = valueOrStop(r);
-    return v ? roundedOrStop(*v) : std::nullopt;
-}
-
-void Form1::stop(const std::string& prompt) {
-    platform::MsgBox(prompt, platform::kWarning, "stop");
-}
+void Form1::Command3_Click() { perform(commands::run(commands::Command::angleReset, fields())); }

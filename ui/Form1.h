@@ -2,20 +2,14 @@
 
 #include <QWidget>
 #include <array>
-#include <initializer_list>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "calc/result.h"
+#include "commands/commands.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// Three-decimal rounding of a result: Int(v * 1000 + 0.5) / 1000.
-double round3(double v);
 
 // The calculator's only window.
 class Form1 : public QWidget {
@@ -38,34 +32,13 @@ public:
     static QFont controlFont();
 
 private:
-    // The working values of one click, read anew from the fields.
-    struct Inputs {
-        double m, z1, z2, x1, x2, bet, aw, xsi, zsi;
-    };
-
     void Form_Load();
-    Inputs readInputs() const;
-    double readNumber(int index) const;
 
-    void centerDistanceCommand(const Inputs& in);
-    void moduleCommand(const Inputs& in);
-    void helixAngleCommand(const Inputs& in);
-    void shiftCommand(short Index, const Inputs& in);
-    void teethCommand(short Index, const Inputs& in);
-
-    // Shows one "stop" box for the first value that is not a finite number
-    // and returns false; true when all are finite.
-    bool requireFinite(std::initializer_list<std::pair<double, const char*>> values);
-    // Shows the "stop" box for a calculation without result.
-    void reportFault(calc::Fault fault);
-    // The result's number, or nullopt after the "stop" box saying why there
-    // is none.
-    std::optional<double> valueOrStop(const calc::Result& r);
-    // The three-decimal figure to write, or nullopt after a "stop" box when
-    // it leaves the double range.
-    std::optional<double> roundedOrStop(double v);
-    std::optional<double> roundedOrStop(const calc::Result& r);
-    void stop(const std::string& prompt);
+    // The nine field texts in the order the commands take them.
+    commands::Fields fields() const;
+    // Carries out a command's writes and boxes in their order, each box modal.
+    void perform(const commands::Outcome& outcome);
+    QLineEdit* fieldEdit(commands::Field f) const;
 
     std::string text(int index) const;
     void setText(int index, const std::string& value);

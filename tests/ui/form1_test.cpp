@@ -222,7 +222,7 @@ void Form1Test::roundsToThreeDecimals() {
     } cases[] = {{59.99998, 60},     {62.11656, 62.117}, {0.0625, 0.063},  {-0.0625, -0.062},
                  {-0.24189, -0.242}, {2.0000006, 2},     {81.8524, 81.852}};
     for (const auto& c : cases) {
-        QCOMPARE(round3(c.in), c.out);
+        QCOMPARE(commands::round3(c.in), c.out);
     }
 }
 
