@@ -1,0 +1,244 @@
+#include "cli/app.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "commands/commands.h"
+#include "platform/convert.h"
+
+#ifndef GEARCALC_VERSION
+#define GEARCALC_VERSION "unknown"
+#endif
+
+namespace cli {
+namespace {
+
+using commands::Field;
+
+// A usage error found after CLI11 has parsed the words.
+struct UsageError {
+    std::string message;
+};
+
+// CLI11 takes an empty value ("--m=" or "--m ''") as no value and then
+// consumes the next word instead; an empty field text is a text like any
+// other, so it travels through the parser as this stand-in. It is not UTF-8,
+// so no valid text can be mistaken for it.
+const std::string kEmpty = "\xC0\x80";
+
+std::vector<std::string> protectEmptyValues(int argc, const char* const* argv) {
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.empty()) {
+            word = kEmpty;
+        } else if (word.rfind("--", 0) == 0 && word.back() == '=') {
+            word += kEmpty;
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// The nine field options and the output switches every command shares.
+struct FieldOptions {
+    std::array<std::optional<std::string>, commands::kFieldCount> texts;
+    bool json = false;
+    bool asWindow = false;
+};
+
+constexpr const char* kFieldHelp[commands::kFieldCount] = {
+    "module, mm",
+    "number of teeth of the pinion",
+    "number of teeth of the wheel",
+    "shift coefficient of the pinion",
+    "shift coefficient of the wheel",
+    "helix angle, degrees",
+    "helix angle, minutes",
+    "helix angle, seconds",
+    "center distance, mm",
+};
+
+void addFieldOptions(CLI::App& command, FieldOptions& options) {
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        const std::string name = "--" + std::string(commands::fieldKey(static_cast<Field>(i)));
+        command.add_option(name, options.texts[i], kFieldHelp[i])->option_text("TEXT");
+    }
+    command.add_flag("--json", options.json, "print the fields and the boxes as one JSON object");
+    command.add_flag("--as-window", options.asWindow,
+                     "read every text as the window does (\"2,5\" as 2) instead of refusing "
+                     "what is not one number");
+}
+
+// Checks one option's text: well-formed UTF-8 always, and one number in full
+// unless the window's own partial reading is asked for.
+std::optional<UsageError> checkText(const std::string& option, const std::string& text,
+                                    bool asWindow) {
+    if (!platform::isValidUtf8(text)) {
+        return UsageError{"--" + option + ": the text is not valid UTF-8"};
+    }
+    if (!asWindow && !platform::isNumber(text)) {
+        return UsageError{"--" + option + ": \"" + text +
+                          "\" is not a number; the window would read it as " +
+                          platform::Str(platform::Val(text)) + " (--as-window reads it so)"};
+    }
+    return std::nullopt;
+}
+
+// The field texts: the options given, the window's initial texts for the rest.
+std::variant<commands::Fields, UsageError> readFields(FieldOptions& options) {
+    commands::Fields fields = commands::initialFields();
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        if (!options.texts[i]) {
+            continue;
+        }
+        if (*options.texts[i] == kEmpty) {
+            options.texts[i]->clear();
+        }
+        const std::string key(commands::fieldKey(static_cast<Field>(i)));
+        if (auto error = checkText(key, *options.texts[i], options.asWindow)) {
+            return *error;
+        }
+        fields[i] = *options.texts[i];
+    }
+    return fields;
+}
+
+// A prompt as lines of text: the boxes end lines with carriage returns.
+std::string promptLines(const std::string& prompt) {
+    std::string out;
+    for (char c : prompt) {
+        out += c == '\r' ? '\n' : c;
+    }
+    if (out.empty() || out.back() != '\n') {
+        out += '\n';
+    }
+    return out;
+}
+
+int report(const commands::Outcome& outcome, const commands::Fields& before,
+           const FieldOptions& options, std::ostream& out, std::ostream& err) {
+    const commands::Fields after = commands::apply(outcome, before);
+    if (options.json) {
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+            fields[std::string(commands::fieldKey(static_cast<Field>(i)))] = after[i];
+        }
+        nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+        for (const commands::Step& step : outcome.steps) {
+            if (const auto* box = std::get_if<commands::Box>(&step)) {
+                messages.push_back(
+                    {{"kind", box->kind}, {"title", box->title}, {"prompt", box->prompt}});
+            }
+        }
+        const nlohmann::ordered_json all = {{"fields", fields}, {"messages", messages}};
+        out << all.dump(2) << '\n';
+    } else {
+        for (const commands::Step& step : outcome.steps) {
+            if (const auto* box = std::get_if<commands::Box>(&step)) {
+                err << promptLines(box->prompt);
+            }
+        }
+        if (!outcome.stopped) {
+            std::string line;
+            for (const commands::Step& step : outcome.steps) {
+                if (const auto* write = std::get_if<commands::Write>(&step)) {
+                    line += (line.empty() ? "" : " ") + write->text;
+                }
+            }
+            out << line << '\n';
+        }
+    }
+    return outcome.stopped ? kStopped : kOk;
+}
+
+struct CommandSpec {
+    const char* name;
+    commands::Command command;
+    const char* help;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"aw", commands::Command::centerDistance, "recompute the center distance"},
+    {"m", commands::Command::module, "recompute the module"},
+    {"z1", commands::Command::pinionTeeth, "recompute the number of teeth of the pinion"},
+    {"z2", commands::Command::wheelTeeth, "recompute the number of teeth of the wheel"},
+    {"x1", commands::Command::pinionShift, "recompute the shift coefficient of the pinion"},
+    {"x2", commands::Command::wheelShift, "recompute the shift coefficient of the wheel"},
+    {"beta", commands::Command::helixAngle,
+     "recompute the helix angle, printed as degrees, minutes and seconds"},
+    {"reset", commands::Command::angleReset, "set the helix angle back to 0 0 0"},
+};
+
+}  // namespace
+
+int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{
+        "Design calculation of a cylindrical involute gear pair with external mesh at a 20 degree "
+        "profile angle: recomputes one parameter from the others, as the gearcalc window does.",
+        "gearcalc-cli"};
+    app.set_version_flag("--version", std::string("gearcalc-cli ") + GEARCALC_VERSION);
+    app.require_subcommand(1);
+
+    FieldOptions options;
+    const CommandSpec* chosen = nullptr;
+    for (const CommandSpec& spec : kCommands) {
+        CLI::App* command = app.add_subcommand(spec.name, spec.help);
+        addFieldOptions(*command, options);
+        command->callback([&chosen, &spec] { chosen = &spec; });
+    }
+
+    // CLI11 would only say that a command is required.
+    const auto known = [&](const char* word) {
+        for (const CommandSpec& spec : kCommands) {
+            if (word == std::string_view(spec.name)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
+        std::string names;
+        for (const CommandSpec& spec : kCommands) {
+            names += (names.empty() ? "" : ", ") + std::string(spec.name);
+        }
+        err << "gearcalc-cli: unknown command \"" << argv[1] << "\"; the commands are " << names
+            << " (see --help)\n";
+        return kUsage;
+    }
+    try {
+        // CLI11 takes the words last to first.
+        std::vector<std::string> words = protectEmptyValues(argc, argv);
+        std::reverse(words.begin(), words.end());
+        app.parse(words);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, out, err);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e, out, err);
+        return kUsage;
+    }
+    if (!chosen) {
+        err << "gearcalc-cli: no command given\n";
+        return kUsage;
+    }
+    auto fields = readFields(options);
+    if (const auto* error = std::get_if<UsageError>(&fields)) {
+        err << "gearcalc-cli " << chosen->name << ": " << error->message << '\n';
+        return kUsage;
+    }
+    const auto& before = std::get<commands::Fields>(fields);
+    return report(commands::run(chosen->command, before), before, options, out, err);
+}
+
+}  // namespace cli
