@@ -17,7 +17,7 @@ fail() {
 }
 
 sizes="32 48 64 128 256"
-expected=(usr/bin/gearcalc usr/share/applications/gearcalc.desktop
+expected=(usr/bin/gearcalc usr/bin/gearcalc-cli usr/share/applications/gearcalc.desktop
           usr/share/icons/hicolor/scalable/apps/gearcalc.svg)
 for s in $sizes; do
     expected+=("usr/share/icons/hicolor/${s}x${s}/apps/gearcalc.png")
