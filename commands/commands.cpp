@@ -149,7 +149,9 @@ void centerDistance(const Inputs& in, Recorder& rec) {
                             {in.z2, kZ2},
                             {in.x1, kX1},
                             {in.x2, kX2},
-                            {in.bet, kBeta}})) {
+                            {in.bet, kBeta},
+                            {in.zsi, kZsum},
+                            {in.xsi, kXsum}})) {
         return;
     }
     const auto shown =
@@ -165,7 +167,9 @@ void module(const Inputs& in, Recorder& rec) {
                             {in.aw, kAw},
                             {in.x1, kX1},
                             {in.x2, kX2},
-                            {in.bet, kBeta}})) {
+                            {in.bet, kBeta},
+                            {in.zsi, kZsum},
+                            {in.xsi, kXsum}})) {
         return;
     }
     const auto shown =
@@ -182,7 +186,9 @@ void helixAngle(const Inputs& in, Recorder& rec) {
                             {in.z2, kZ2},
                             {in.x1, kX1},
                             {in.x2, kX2},
-                            {in.aw, kAw}})) {
+                            {in.aw, kAw},
+                            {in.zsi, kZsum},
+                            {in.xsi, kXsum}})) {
         return;
     }
     bool warning = false;
@@ -207,7 +213,8 @@ void shift(bool wheel, const Fields& fields, const Inputs& in, Recorder& rec) {
                             {in.z2, kZ2},
                             {y, wheel ? kX1 : kX2},
                             {in.bet, kBeta},
-                            {in.aw, kAw}})) {
+                            {in.aw, kAw},
+                            {in.zsi, kZsum}})) {
         return;
     }
     const auto s = rec.valueOrStop(calc::xsum(in.z1, in.z2, in.aw, in.bet, in.m, profileAngle()));
@@ -228,9 +235,11 @@ void teeth(bool wheel, const Fields& fields, const Inputs& in, Recorder& rec) {
                             {in.x1, kX1},
                             {in.x2, kX2},
                             {in.bet, kBeta},
-                            {in.aw, kAw}})) {
+                            {in.aw, kAw},
+                            {in.xsi, kXsum}})) {
         return;
     }
+    // The search sets its own trial sum; z1 + z2 of the fields is not used.
     double zsi = in.zsi;
     const auto s = rec.valueOrStop(calc::zsum(zsi, in.aw, in.bet, in.xsi, profileAngle(), in.m));
     if (!s) {

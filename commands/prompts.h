@@ -15,6 +15,8 @@ inline constexpr const char* kX1 = "коэффициент смещения ше
 inline constexpr const char* kX2 = "коэффициент смещения колеса";
 inline constexpr const char* kBeta = "угол наклона зуба";
 inline constexpr const char* kAw = "межцентровое расстояние";
+inline constexpr const char* kZsum = "сумма чисел зубьев шестерни и колеса";
+inline constexpr const char* kXsum = "сумма коэффициентов смещения шестерни и колеса";
 
 // The helix angle's warning: the center distance is too small for the pair
 // even without a helix angle.

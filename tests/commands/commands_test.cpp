@@ -118,6 +118,25 @@ TEST(Commands, StepsInOrder) {
          spur({{Field::z2, "1e400"}}),
          {stop("Слишком большое значение: число зубьев колеса. Введите число поменьше.")},
          true},
+        // Each field is finite, their sum is not.
+        {"overflowing teeth sum",
+         Command::module,
+         {{Field::z1, "1e308"}, {Field::z2, "1e308"}, {Field::aw, "60"}},
+         {stop("Слишком большое значение: сумма чисел зубьев шестерни и колеса. Введите число "
+               "поменьше.")},
+         true},
+        {"overflowing shift sum",
+         Command::helixAngle,
+         spur({{Field::x1, "1e308"}, {Field::x2, "1e308"}}),
+         {stop("Слишком большое значение: сумма коэффициентов смещения шестерни и колеса. "
+               "Введите число поменьше.")},
+         true},
+        // The teeth search sets its own trial sum, so the fields' sum is not used.
+        {"teeth sum not used",
+         Command::wheelTeeth,
+         spur({{Field::z2, "1e308"}, {Field::z1, "1e308"}}),
+         {Write{Field::z2, "-1e+308"}, stop("zmin=18")},
+         false},
         {"helix angle without working angle",
          Command::helixAngle,
          spur({{Field::x1, "10000"}, {Field::aw, "62"}}),
