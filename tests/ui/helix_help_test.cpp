@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/qt_message_box.h"
 #include "tests/ui/form_fixture.h"
+#include "ui/qt_message_box.h"
 
 using Fields = std::map<int, QString>;
 
@@ -121,7 +121,8 @@ void HelixHelpTest::helixAngleWithoutResult_data() {
         << Fields{{3, "0.5"}, {6, "-50"}} << u("должны быть положительными");
     QTest::newRow("center distance overflows") << Fields{{6, "1e999"}} << u("межцентровое");
     QTest::newRow("module overflows") << Fields{{0, "-1e400"}} << u("модуль");
-    QTest::newRow("teeth sum overflows") << Fields{{1, "1e308"}, {2, "1e308"}} << u("Результат");
+    QTest::newRow("teeth sum overflows")
+        << Fields{{1, "1e308"}, {2, "1e308"}} << u("сумма чисел зубьев");
     QTest::newRow("shift too large")
         << Fields{{3, "10000"}} << u("Уменьшите межцентровое расстояние или сумму");
     QTest::newRow("angle near 90")
