@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <variant>
 
+#include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "ui/gears.xpm"
 #include "ui/qt_message_box.h"
@@ -149,8 +151,65 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Combo1_->setAccessibleName(qs("Модуль"));
     Combo1_->lineEdit()->setAccessibleName(qs("Модуль"));
 
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->installEventFilter(this);
+    }
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        const auto f = static_cast<commands::Field>(i);
+        connect(fieldEdit(f), &QLineEdit::textChanged, this, [this, f] {
+            if (!writing_) {
+                result_[static_cast<std::size_t>(f)] = false;
+            }
+            updateMark(f);
+        });
+        updateMark(f);
+    }
+
     Form_Load();
     Text1_[1]->setFocus();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) {
+                button->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::updateMark(commands::Field f) {
+    QLineEdit* edit = fieldEdit(f);
+    const std::string text = edit->text().toStdString();
+    const bool partial = !platform::isNumber(text);
+    const bool result = result_[static_cast<std::size_t>(f)];
+    edit->setProperty("partialNumber", partial);
+    edit->setProperty("commandResult", result);
+
+    QPalette palette = this->palette();
+    if (partial) {
+        palette.setColor(QPalette::Base, QColor(255, 234, 176));
+    } else if (result) {
+        palette.setColor(QPalette::Base, QColor(214, 240, 214));
+    }
+    edit->setPalette(palette);
+
+    QString reading;
+    if (partial) {
+        reading = qs("читается как ") + QString::fromStdString(platform::Str(platform::Val(text)));
+    }
+    if (f == commands::Field::m) {
+        Combo1_->setToolTip(reading.isEmpty() ? qs("МОДУЛЬ") : qs("МОДУЛЬ") + '\n' + reading);
+    } else {
+        edit->setToolTip(reading);
+    }
+    edit->setAccessibleDescription(reading);
 }
 
 void Form1::Form_Load() {
@@ -194,13 +253,27 @@ commands::Fields Form1::fields() const {
 }
 
 void Form1::perform(const commands::Outcome& outcome) {
+    // Only the fields this command writes count as results now.
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        if (result_[i]) {
+            result_[i] = false;
+            updateMark(static_cast<commands::Field>(i));
+        }
+    }
     for (const commands::Step& step : outcome.steps) {
         if (const auto* write = std::get_if<commands::Write>(&step)) {
+            const auto i = static_cast<std::size_t>(write->field);
+            result_[i] = true;
+            writing_ = true;
             if (write->field == commands::Field::m) {
                 setComboText(write->text);
             } else {
-                setText(kTextIndex[static_cast<std::size_t>(write->field)], write->text);
+                setText(kTextIndex[i], write->text);
             }
+            writing_ = false;
+            updateMark(write->field);
+            // A long number shows its leading digits, not its tail.
+            fieldEdit(write->field)->setCursorPosition(0);
         } else {
             const auto& box = std::get<commands::Box>(step);
             platform::MsgBox(box.prompt, box.kind, box.title);

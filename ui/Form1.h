@@ -31,6 +31,10 @@ public:
     // caption fits its button.
     static QFont controlFont();
 
+protected:
+    // Return and Enter press a focused button, as Space does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Form_Load();
 
@@ -39,6 +43,9 @@ private:
     // Carries out a command's writes and boxes in their order, each box modal.
     void perform(const commands::Outcome& outcome);
     QLineEdit* fieldEdit(commands::Field f) const;
+    // Marks a field whose text the commands read only in part, or that holds
+    // the last command's result, and says in its tooltip how it is read.
+    void updateMark(commands::Field f);
 
     std::string text(int index) const;
     void setText(int index, const std::string& value);
@@ -53,4 +60,7 @@ private:
     QPushButton* Command2_ = nullptr;
     QPushButton* Command3_ = nullptr;
     double alfa0_ = 0.0;
+    // Which fields hold the last command's result; an edit clears the mark.
+    std::array<bool, commands::kFieldCount> result_{};
+    bool writing_ = false;
 };
