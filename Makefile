@@ -4,9 +4,11 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: run test test-plain test-sanitize setup build build-sanitize bench clean install package
+.PHONY: run test test-plain test-sanitize setup configure build build-sanitize bench clean install package
 
-run: build
+# Only the program: the tests and the rest are built by `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gearcalc
 	./$(BUILD)/gearcalc
 
 # The whole suite twice: the ordinary build, then one under AddressSanitizer
@@ -32,8 +34,10 @@ package: build
 setup:
 	./scripts/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-sanitize: setup

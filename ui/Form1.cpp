@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,23 @@ QRect twips(int left, int top, int width, int height) {
 
 QString qs(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The 32 x 32 drawing, and the same pixel-doubled and quadrupled so that a task
+// bar at scale 2 or 4 shows it sharp instead of smoothed.
+QIcon gearsIcon() {
+    const QImage base = QImage(gears_xpm).convertToFormat(QImage::Format_ARGB32);
+    QIcon icon(QPixmap::fromImage(base));
+    for (int factor : {2, 4}) {
+        QImage big(base.size() * factor, QImage::Format_ARGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            for (int x = 0; x < big.width(); ++x) {
+                big.setPixel(x, y, base.pixel(x / factor, y / factor));
+            }
+        }
+        icon.addPixmap(QPixmap::fromImage(big));
+    }
+    return icon;
+}
+
 const char* const kModules[] = {"1.0", "1.25", "1.5", "2",  "2.5", "3",  "4",
                                 "5",   "6",    "8",   "10", "12",  "16", "20",
                                 "25",  "32",   "40",  "50", "60",  "80", "100"};
@@ -43,7 +61,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setWindowTitle(qs("Основные геометричекие параметры (проектировочный расчет)"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QPixmap(gears_xpm)));
+    setWindowIcon(gearsIcon());
     setFont(controlFont());
     resize(312, 238);
 

@@ -1,11 +1,26 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/message_sink.h"
 #include "ui/Form1.h"
+#include "ui/options.h"
 #include "ui/qt_message_box.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    // Before QApplication: --help and --version need no display.
+    ui::Options options = ui::parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fputs(options.error.c_str(), stderr);
+        return 2;
+    }
+    if (options.help || options.version) {
+        const std::string text = options.help ? ui::helpText() : ui::versionText();
+        std::fputs(text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
+    int qtArgc = static_cast<int>(options.qtArguments.size()) - 1;
+    QApplication app(qtArgc, options.qtArguments.data());
     Form1 window;
     ui::QtMessageBox boxes(&window);
     platform::setMessageSink(&boxes);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks that it holds exactly what
-# a desktop needs to list the program in its menu, show its icon and start it.
+# a desktop needs to list the program in its menu, show its icon and start it,
+# and the manual pages, AppStream metadata, copyright and changelog a package
+# carries.
 #
 #   install_tree.sh BUILD_DIR
 set -euo pipefail
@@ -17,10 +19,17 @@ fail() {
 }
 
 sizes="32 48 64 128 256"
+programs="gearcalc gearcalc-cli"
+metainfo=usr/share/metainfo/io.github.gearcalc.gearcalc.metainfo.xml
 expected=(usr/bin/gearcalc usr/bin/gearcalc-cli usr/share/applications/gearcalc.desktop
-          usr/share/icons/hicolor/scalable/apps/gearcalc.svg)
+          usr/share/icons/hicolor/scalable/apps/gearcalc.svg
+          "$metainfo" usr/share/doc/gearcalc/copyright usr/share/doc/gearcalc/changelog.gz)
 for s in $sizes; do
     expected+=("usr/share/icons/hicolor/${s}x${s}/apps/gearcalc.png")
+done
+# Every program's manual page, in English and Russian.
+for p in $programs; do
+    expected+=("usr/share/man/man1/$p.1.gz" "usr/share/man/ru/man1/$p.1.gz")
 done
 want=$(printf '%s\n' "${expected[@]}" | sort)
 got=$(cd "$root" && find . -type f -printf '%P\n' | sort)
@@ -29,12 +38,17 @@ if [ "$got" != "$want" ]; then
     diff <(echo "$want") <(echo "$got") >&2 || true
 fi
 
-[ -x "$root/usr/bin/gearcalc" ] || fail "usr/bin/gearcalc is not executable"
+for p in $programs; do
+    [ -e "$root/usr/bin/$p" ] || continue
+    [ -x "$root/usr/bin/$p" ] || fail "usr/bin/$p is not executable"
+done
 
 entry=$root/usr/share/applications/gearcalc.desktop
 if [ -f "$entry" ]; then
-    exec_line=$(sed -n 's/^Exec=//p' "$entry")
-    [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not installed in usr/bin"
+    # The entry's own Exec and those of its actions.
+    while read -r exec_line; do
+        [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not installed in usr/bin"
+    done < <(sed -n 's/^Exec=//p' "$entry")
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
         fail "Icon=$icon has no scalable image"
@@ -50,6 +64,47 @@ svg=$root/usr/share/icons/hicolor/scalable/apps/gearcalc.svg
 if [ -f "$svg" ]; then
     file -b "$svg" | grep -q '^SVG' || fail "the scalable icon is $(file -b "$svg")"
 fi
+
+# Compressed as Debian wants it: the highest level, no name, no time stamp.
+# file(1) shows "max compression" and names no original file or date then.
+for f in usr/share/doc/gearcalc/changelog.gz usr/share/man/man1/*.gz usr/share/man/ru/man1/*.gz; do
+    for path in "$root"/$f; do
+        [ -f "$path" ] || continue
+        info=$(file -b "$path")
+        case $info in
+        "gzip compressed data, max compression, from Unix"*) ;;
+        *) fail "${path#"$root"/} is $info" ;;
+        esac
+        case $info in
+        *'was "'* | *"last modified"*) fail "${path#"$root"/} records a name or a date: $info" ;;
+        esac
+        gzip -t "$path" || fail "${path#"$root"/} is not a whole gzip file"
+    done
+done
+
+# The manual pages are the right ones, in the right language.
+for p in $programs; do
+    en=$root/usr/share/man/man1/$p.1.gz
+    ru=$root/usr/share/man/ru/man1/$p.1.gz
+    if [ -f "$en" ]; then
+        # The title line with its escaped hyphens plain: ".TH GEARCALC-CLI 1 ...".
+        zcat "$en" | grep -m1 '^\.TH' | tr -d '\\' | grep -q "^\.TH ${p^^} 1 " ||
+            fail "$p.1 is not the page of $p in section 1"
+        zcat "$en" | grep -q '^\.SH NAME' || fail "$p.1 has no NAME section"
+    fi
+    if [ -f "$ru" ]; then
+        zcat "$ru" | grep -q '^\.SH ИМЯ' || fail "ru/$p.1 is not in Russian"
+    fi
+done
+
+if [ -f "$root/$metainfo" ]; then
+    grep -q '<launchable type="desktop-id">gearcalc.desktop</launchable>' "$root/$metainfo" ||
+        fail "the metainfo does not launch gearcalc.desktop"
+fi
+zcat "$root/usr/share/doc/gearcalc/changelog.gz" 2>/dev/null | head -n1 | grep -q '^gearcalc (1\.0)' ||
+    fail "the changelog does not start with version 1.0"
+grep -q '^License: MIT' "$root/usr/share/doc/gearcalc/copyright" 2>/dev/null ||
+    fail "the copyright file names no MIT licence"
 
 if [ "$failed" -ne 0 ]; then
     exit 1

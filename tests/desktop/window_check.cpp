@@ -326,34 +326,44 @@ TEST(RealWindow, OffersMinimizeAndResizeButNoMaximize) {
     }
 }
 
-TEST(RealWindow, IconHasTheGearsAt32By32) {
-    const QImage want = QImage(gears_xpm).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(want.size(), QSize(32, 32));
+// A task bar at scale 2 or 4 picks the 64 or 128 image: the same drawing,
+// each pixel doubled or quadrupled, not a smoothed enlargement.
+TEST(RealWindow, IconHasTheGearsAt32AndPixelDoubledAt64And128) {
+    const QImage gears = QImage(gears_xpm).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(gears.size(), QSize(32, 32));
     const std::vector<unsigned long> icon = cardinals(win, "_NET_WM_ICON");
     std::vector<std::string> sizes;
+    std::vector<int> found;
     for (std::size_t i = 0; i + 2 <= icon.size();) {
         const unsigned long w = icon[i], h = icon[i + 1];
         const std::size_t pixels = i + 2;
         i = pixels + w * h;
         ASSERT_LE(i, icon.size()) << "a truncated icon";
         sizes.push_back(std::to_string(w) + "x" + std::to_string(h));
-        if (w != 32 || h != 32) {
+        if (w != h || (w != 32 && w != 64 && w != 128)) {
             continue;
         }
+        const int size = static_cast<int>(w), factor = size / 32;
+        found.push_back(size);
         int mismatches = 0;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                const QRgb got = static_cast<QRgb>(icon[pixels + y * 32 + x] & 0xffffffffu);
-                const QRgb expected = want.pixel(x, y);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QRgb got = static_cast<QRgb>(icon[pixels + y * size + x] & 0xffffffffu);
+                const QRgb expected = gears.pixel(x / factor, y / factor);
                 const bool clear = qAlpha(got) == 0 && qAlpha(expected) == 0;
                 mismatches += !clear && got != expected;
             }
         }
-        EXPECT_EQ(mismatches, 0) << "pixels that differ from the gears";
+        EXPECT_EQ(mismatches, 0) << "pixels of the " << size << " image that differ from the gears";
         EXPECT_EQ(qAlpha(icon[pixels]), 0) << "the corner should be transparent";
-        return;
     }
-    ADD_FAILURE() << "no 32x32 image among " << ::testing::PrintToString(sizes);
+    // Qt asks the icon for each of its sizes at the screen's scale, so at
+    // scale 2 the 32 one is drawn from the 64 one and 128 is the largest.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const std::vector<int> want =
+        scale > 1 ? std::vector<int>{64, 128} : std::vector<int>{32, 64, 128};
+    EXPECT_EQ(found, want) << ::testing::PrintToString(sizes);
 }
 
 TEST(RealWindow, ControlsStayInPlaceWhenResized) {
