@@ -67,12 +67,9 @@ Fields apply(const Outcome& outcome, Fields fields) {
 
 namespace {
 
-// The working values of one click, read anew from the field texts.
-struct Inputs {
-    double m, z1, z2, x1, x2, bet, aw, xsi, zsi;
-};
-
 double number(const Fields& fields, Field f) { return Val(fields[static_cast<std::size_t>(f)]); }
+
+}  // namespace
 
 Inputs readInputs(const Fields& fields) {
     Inputs in{};
@@ -90,6 +87,8 @@ Inputs readInputs(const Fields& fields) {
     in.zsi = in.z1 + in.z2;
     return in;
 }
+
+namespace {
 
 // Collects the steps of one command.
 class Recorder {

@@ -74,6 +74,13 @@ Outcome recalculate(int index, const Fields& fields);
 // The fields after the outcome's writes.
 Fields apply(const Outcome& outcome, Fields fields);
 
+// The working values of one click, read anew from the field texts: each field
+// by the window's text-to-number conversion, the helix angle in radians.
+struct Inputs {
+    double m, z1, z2, x1, x2, bet, aw, xsi, zsi;
+};
+Inputs readInputs(const Fields& fields);
+
 // The profile angle of every calculation: 20 degrees in radians.
 double profileAngle();
 
