@@ -41,9 +41,14 @@ std::string dms(double radians) {
         return fixed(deg, 0) + "°";
     }
     const long long total = std::llround(std::fabs(deg) * 3600);
-    const bool negative = deg < 0 && total != 0;
-    return (negative ? "-" : "") + whole(total / 3600, 1) + "°" + whole(total / 60 % 60, 2) + "′" +
-           whole(total % 60, 2) + "″";
+    std::string s = deg < 0 && total != 0 ? "-" : "";
+    s += whole(total / 3600, 1);
+    s += "°";
+    s += whole(total / 60 % 60, 2);
+    s += "′";
+    s += whole(total % 60, 2);
+    s += "″";
+    return s;
 }
 
 std::string decimalDegrees(double radians) {

@@ -126,7 +126,7 @@ Gear gearValues(const Pair& p, double z, double x) {
     g.rhoL = (g.d * sinAt) / 2 - ((hl0 - x) * m) / sinAt;
     g.dl = std::sqrt(g.db * g.db + (2 * g.rhoL) * (2 * g.rhoL));
     const double zwr = spanTeethCount(p, z, x);
-    g.zw = zwr < 1 ? 1 : zwr > 1e9 ? 1000000000 : static_cast<int>(std::lround(zwr));
+    g.zw = !(zwr >= 1) ? 1 : zwr > 1e9 ? 1000000000 : static_cast<int>(std::lround(zwr));
     g.W = baseTangentLength(p, z, x, g.zw);
     return g;
 }
@@ -330,15 +330,17 @@ Outcome compute(const Inputs& in) {
                        "Диаметр впадин колеса df2 получается не больше нуля: нужно больше зубьев "
                        "z2 или больший коэффициент смещения x2."};
     }
+    // da1 = d1 + 2m·(1 + y − x2): the mate's shift lowers the tip as much as
+    // the gear's own raises it.
     if (!(g1.da > g1.db)) {
         return Failure{Field::x1,
                        "Окружность вершин шестерни лежит внутри основной окружности, и у зуба нет "
-                       "эвольвенты: нужен больший коэффициент смещения x1."};
+                       "эвольвенты: нужен больший коэффициент смещения x1 или меньший x2."};
     }
     if (!(g2.da > g2.db)) {
         return Failure{Field::x2,
                        "Окружность вершин колеса лежит внутри основной окружности, и у зуба нет "
-                       "эвольвенты: нужен больший коэффициент смещения x2."};
+                       "эвольвенты: нужен больший коэффициент смещения x2 или меньший x1."};
     }
     // The active profile of each gear starts where the mate's tip circle
     // crosses the line of action, aw·sin αtw long between the base circles'

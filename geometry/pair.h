@@ -26,7 +26,9 @@ struct Inputs {
     std::optional<double> b;  // face width, for the overlap ratio
 };
 
-// The input a failure is about.
+// The input a failure is about: for the shift sum, or a tip or root circle
+// that both shifts move, the first shift field its sentence names; none for
+// an overflow inside the calculation.
 enum class Field { m, z1, z2, x1, x2, beta, awField, b, none };
 
 // Why there is no geometry: one Russian sentence naming the field and what
