@@ -1,12 +1,15 @@
 #include "ui/Form1.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
@@ -14,6 +17,7 @@
 
 #include "platform/convert.h"
 #include "platform/message_sink.h"
+#include "ui/PairGeometryWindow.h"
 #include "ui/gears.xpm"
 #include "ui/qt_message_box.h"
 
@@ -179,12 +183,54 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
                 result_[static_cast<std::size_t>(f)] = false;
             }
             updateMark(f);
+            emit fieldsChanged();
         });
         updateMark(f);
     }
 
+    // The pair's geometry: F2, the window's context menu and the end of each
+    // field's own edit menu.
+    pairGeometryAction_ = new QAction(qs("Геометрия передачи…"), this);
+    pairGeometryAction_->setObjectName(QStringLiteral("pairGeometryAction"));
+    pairGeometryAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    pairGeometryAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(pairGeometryAction_);
+    connect(pairGeometryAction_, &QAction::triggered, this, [this] { showPairGeometry(); });
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        QLineEdit* edit = fieldEdit(static_cast<commands::Field>(i));
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](QPoint at) {
+            QMenu* menu = edit->createStandardContextMenu();
+            menu->addSeparator();
+            menu->addAction(pairGeometryAction_);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(edit->mapToGlobal(at));
+        });
+    }
+
     Form_Load();
     Text1_[1]->setFocus();
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->addAction(pairGeometryAction_);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void Form1::showPairGeometry(bool activate) {
+    if (!pairGeometry_) {
+        pairGeometry_ = new PairGeometryWindow(this, this);
+        const QRect frame = frameGeometry();
+        pairGeometry_->move(frame.right() + 12, frame.top());
+    }
+    pairGeometry_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    pairGeometry_->show();
+    if (activate) {
+        pairGeometry_->raise();
+        pairGeometry_->activateWindow();
+    }
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,8 @@
 
 #include "commands/commands.h"
 
+class PairGeometryWindow;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,19 +29,29 @@ public:
 
     double alfa0() const { return alfa0_; }
 
+    // The nine field texts in the order the commands take them.
+    commands::Fields fields() const;
+
+    // Opens «Геометрия передачи» beside this window, or raises it; without
+    // `activate` it leaves the focus where it is.
+    void showPairGeometry(bool activate = true);
+    PairGeometryWindow* pairGeometry() const { return pairGeometry_; }
+
     // The default font of every control: narrow enough that the longest
     // caption fits its button.
     static QFont controlFont();
 
+signals:
+    // A field's text changed, by typing or by a command's write.
+    void fieldsChanged();
+
 protected:
     // Return and Enter press a focused button, as Space does.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void Form_Load();
-
-    // The nine field texts in the order the commands take them.
-    commands::Fields fields() const;
     // Carries out a command's writes and boxes in their order, each box modal.
     void perform(const commands::Outcome& outcome);
     QLineEdit* fieldEdit(commands::Field f) const;
@@ -63,4 +75,6 @@ private:
     // Which fields hold the last command's result; an edit clears the mark.
     std::array<bool, commands::kFieldCount> result_{};
     bool writing_ = false;
+    QAction* pairGeometryAction_ = nullptr;
+    PairGeometryWindow* pairGeometry_ = nullptr;
 };

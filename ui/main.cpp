@@ -25,6 +25,10 @@ int main(int argc, char* argv[]) {
     ui::QtMessageBox boxes(&window);
     platform::setMessageSink(&boxes);
     window.show();
+    if (options.pairGeometry) {
+        // The main window stays the active one, its first field focused.
+        window.showPairGeometry(false);
+    }
     const int rc = app.exec();
     platform::setMessageSink(nullptr);
     return rc;

@@ -1,0 +1,191 @@
+// «Геометрия передачи»: it follows the main window's fields, shows the
+// geometry or why there is none, copies its table and writes its report.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/ui/form_fixture.h"
+#include "ui/PairGeometryWindow.h"
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The helical shifted design the window's own examples use.
+const std::map<int, QString> kDesign = {{0, "2.5"}, {1, "18"}, {2, "45"}, {3, "0.3"},   {4, "0.2"},
+                                        {5, "12"},  {7, "30"}, {8, "0"},  {6, "81.852"}};
+
+struct Companion {
+    FormFixture f;
+    PairGeometryWindow* w;
+
+    Companion() {
+        f.set(kDesign);
+        f.form->showPairGeometry(false);
+        w = f.form->pairGeometry();
+    }
+    template <class T>
+    T* child(const char* name) const {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
+    QTableWidget* table() const { return child<QTableWidget>("table"); }
+    // The text in the table of the row with this symbol, pinion column.
+    QString cell(const QString& symbol, int column = 2) const {
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            if (table()->item(r, 0)->text() == symbol) {
+                return table()->item(r, column)->text();
+            }
+        }
+        return QStringLiteral("<none>");
+    }
+};
+
+}  // namespace
+
+class PairGeometryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void followsTypingAndCommands();
+    void failureSentenceInsteadOfTable();
+    void showsHowFieldsAreRead();
+    void copiesTableForASpreadsheet();
+    void writesOnePagePdf();
+    void saveFailureSaysWhy();
+    void opensWithF2AndFromMenus();
+    void controlsHaveNames();
+};
+
+void PairGeometryTest::followsTypingAndCommands() {
+    Companion c;
+    QVERIFY(c.table()->isVisible() || !c.w->isVisible());
+    QCOMPARE(c.cell(u("d")), u("46.093"));  // 18 · 2.5 / cos 12°30′
+    QCOMPARE(c.cell(u("d"), 3), u("115.231"));
+    QCOMPARE(c.cell(u("αt")), u("20°26′45″"));
+    // Typing a new tooth count updates the pinion's figures at once.
+    c.f.field(1)->setFocus();
+    c.f.field(1)->selectAll();
+    QTest::keyClicks(c.f.field(1), QStringLiteral("20"));
+    QCOMPARE(c.cell(u("d")), u("51.214"));
+    // A command's write is followed as well.
+    c.f.click(c.f.command(0));
+    QCOMPARE(c.f.field(6)->text(), u("84.414"));
+    const auto& g = std::get<geometry::Geometry>(c.w->outcome());
+    QCOMPARE(g.inputs.awField, 84.414);
+    // The face width adds the overlap ratio.
+    const int rows = c.table()->rowCount();
+    c.child<QLineEdit>("faceWidth")->setText(QStringLiteral("30"));
+    QCOMPARE(c.table()->rowCount(), rows + 2);
+    QVERIFY(c.cell(u("εβ")) != u("<none>"));
+    // It never writes into the main window.
+    QCOMPARE(c.f.field(1)->text(), u("20"));
+}
+
+void PairGeometryTest::failureSentenceInsteadOfTable() {
+    Companion c;
+    c.w->show();
+    auto* failure = c.child<QLabel>("failure");
+    QVERIFY(failure->isHidden());
+    c.f.set({{1, "abc"}});
+    QVERIFY(!failure->isHidden());
+    QVERIFY(c.table()->isHidden());
+    QVERIFY2(failure->text().contains(u("шестерни")), qPrintable(failure->text()));
+    QVERIFY(c.f.boxes.boxes.empty());
+    QVERIFY(c.w->tableText().isEmpty());
+    c.f.set({{1, "18"}});
+    QVERIFY(failure->isHidden());
+    QVERIFY(!c.table()->isHidden());
+}
+
+void PairGeometryTest::showsHowFieldsAreRead() {
+    Companion c;
+    c.f.set({{0, "2,5"}});
+    QCOMPARE(c.child<QLabel>("reading_m")->text(), u("модуль 2, из «2,5»"));
+    QCOMPARE(c.child<QLabel>("reading_z1")->text(), u("число зубьев шестерни 18"));
+}
+
+void PairGeometryTest::copiesTableForASpreadsheet() {
+    Companion c;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    c.w->findChild<QPushButton*>(QStringLiteral("copy"))->click();
+    const QStringList lines = QApplication::clipboard()->text().split(QLatin1Char('\n'));
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(lines.size() > 20);
+    QCOMPARE(lines[0].split(QLatin1Char('\t')).size(), 5);
+    QString dRow, alphaRow;
+    for (const QString& l : lines) {
+        if (l.startsWith(u("d\t"))) {
+            dRow = l;
+        }
+        if (l.startsWith(u("αt\t"))) {
+            alphaRow = l;
+        }
+    }
+    // Full figures with the desktop's comma; angles in decimal degrees.
+    const QStringList d = dRow.split(QLatin1Char('\t'));
+    QCOMPARE(d.size(), 5);
+    QVERIFY2(d[2].startsWith(u("46,0925781")) && !d[2].contains(QLatin1Char('.')),
+             qPrintable(dRow));
+    QVERIFY2(alphaRow.split(QLatin1Char('\t'))[2].startsWith(u("20,44")), qPrintable(alphaRow));
+}
+
+void PairGeometryTest::writesOnePagePdf() {
+    Companion c;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    QCOMPARE(c.w->savePdf(path), std::optional<QString>());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "),
+             1);
+}
+
+void PairGeometryTest::saveFailureSaysWhy() {
+    Companion c;
+    const auto why = c.w->savePdf(QStringLiteral("/nonexistent-folder/report.pdf"));
+    QVERIFY(why.has_value());
+    QVERIFY(!why->isEmpty());
+}
+
+void PairGeometryTest::opensWithF2AndFromMenus() {
+    FormFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    QVERIFY(!f.form->pairGeometry());
+    QTest::keyClick(f.field(1), Qt::Key_F2);
+    QVERIFY(f.form->pairGeometry() && f.form->pairGeometry()->isVisible());
+    // The same entry closes each field's own edit menu.
+    auto* action = f.form->findChild<QAction*>(QStringLiteral("pairGeometryAction"));
+    QVERIFY(action);
+    QCOMPARE(action->text(), u("Геометрия передачи…"));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F2));
+    // Closing it leaves the main window as it is.
+    f.form->pairGeometry()->close();
+    QVERIFY(f.form->isVisible());
+    QVERIFY(!f.form->pairGeometry()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void PairGeometryTest::controlsHaveNames() {
+    Companion c;
+    for (QWidget* w : c.w->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w) ||
+            qobject_cast<QTableWidget*>(w) || qobject_cast<QListWidget*>(w)) {
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        }
+    }
+    if (qEnvironmentVariableIsSet("GEARCALC_SHOT")) {
+        c.w->show();
+        c.w->grab().save(qEnvironmentVariable("GEARCALC_SHOT"));
+    }
+}
+
+QTEST_MAIN(PairGeometryTest)
+#include "pair_geometry_test.moc"

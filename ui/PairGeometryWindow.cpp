@@ -1,0 +1,362 @@
+#include "ui/PairGeometryWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "commands/prompts.h"
+#include "geometry/format.h"
+#include "geometry/report.h"
+#include "platform/convert.h"
+#include "platform/message_sink.h"
+#include "ui/Form1.h"
+
+namespace {
+
+QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// How each field is named where its reading is shown.
+constexpr const char* kReadingNames[commands::kFieldCount] = {
+    commands::kModule,
+    commands::kZ1,
+    commands::kZ2,
+    commands::kX1,
+    commands::kX2,
+    "угол наклона зуба, градусы",
+    "угол наклона зуба, минуты",
+    "угол наклона зуба, секунды",
+    commands::kAw,
+};
+
+const char* const kColumns[] = {"Обозначение", "Параметр", "Шестерня", "Колесо", "Ед."};
+
+}  // namespace
+
+PairGeometryWindow::PairGeometryWindow(Form1* form, QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(form) {
+    setObjectName(QStringLiteral("PairGeometry"));
+    setWindowTitle(qs("Геометрия передачи"));
+    setAccessibleName(qs("Геометрия передачи"));
+    // Closing the main window ends the program, this one open or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* inputs = new QGridLayout;
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("reading_%1")
+                                 .arg(qs(commands::fieldKey(static_cast<commands::Field>(i)))));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        readings_[i] = label;
+        inputs->addWidget(label, static_cast<int>(i % 5), static_cast<int>(i / 5));
+    }
+    auto* bLabel = new QLabel(qs("ширина венца b, мм"), this);
+    faceWidth_ = new QLineEdit(this);
+    faceWidth_->setObjectName(QStringLiteral("faceWidth"));
+    faceWidth_->setAccessibleName(qs("Ширина венца b, мм"));
+    bLabel->setBuddy(faceWidth_);
+    auto* bRow = new QHBoxLayout;
+    bRow->addWidget(bLabel);
+    bRow->addWidget(faceWidth_);
+    bRow->addStretch(1);
+    inputs->addLayout(bRow, 4, 1);
+    layout->addLayout(inputs);
+
+    failure_ = new QLabel(this);
+    failure_->setObjectName(QStringLiteral("failure"));
+    failure_->setAccessibleName(qs("Геометрия не определена"));
+    failure_->setWordWrap(true);
+    layout->addWidget(failure_);
+
+    table_ = new QTableWidget(0, 5, this);
+    table_->setObjectName(QStringLiteral("table"));
+    table_->setAccessibleName(qs("Таблица геометрии передачи"));
+    QStringList headers;
+    for (const char* c : kColumns) {
+        headers << qs(c);
+    }
+    table_->setHorizontalHeaderLabels(headers);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    layout->addWidget(table_, 1);
+
+    checks_ = new QListWidget(this);
+    checks_->setObjectName(QStringLiteral("checks"));
+    checks_->setAccessibleName(qs("Проверки"));
+    checks_->setWordWrap(true);
+    checks_->setIconSize(QSize(16, 16));
+    checks_->setMaximumHeight(170);
+    layout->addWidget(checks_);
+
+    auto* buttons = new QHBoxLayout;
+    copy_ = new QPushButton(qs("Копировать"), this);
+    copy_->setObjectName(QStringLiteral("copy"));
+    copy_->setAccessibleName(qs("Копировать таблицу"));
+    savePdf_ = new QPushButton(qs("Сохранить PDF…"), this);
+    savePdf_->setObjectName(QStringLiteral("savePdf"));
+    savePdf_->setAccessibleName(qs("Сохранить PDF"));
+    buttons->addWidget(copy_);
+    buttons->addWidget(savePdf_);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    connect(copy_, &QPushButton::clicked, this, &PairGeometryWindow::copyTable);
+    connect(savePdf_, &QPushButton::clicked, this, &PairGeometryWindow::askAndSavePdf);
+    connect(faceWidth_, &QLineEdit::textChanged, this, &PairGeometryWindow::refresh);
+    connect(form_, &Form1::fieldsChanged, this, &PairGeometryWindow::refresh);
+
+    resize(760, 720);
+    refresh();
+}
+
+std::optional<double> PairGeometryWindow::faceWidth() const {
+    const std::string text = faceWidth_->text().toStdString();
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        return std::nullopt;
+    }
+    return platform::Val(text);
+}
+
+QString PairGeometryWindow::readingText(commands::Field f, const commands::Fields& fields) const {
+    const std::string& text = fields[static_cast<std::size_t>(f)];
+    QString line = qs(kReadingNames[static_cast<std::size_t>(f)]) + ' ' +
+                   qs(platform::Str(platform::Val(text)));
+    if (!platform::isNumber(text)) {
+        line += qs(", из «") + qs(text) + qs("»");
+    }
+    return line;
+}
+
+void PairGeometryWindow::refresh() {
+    const commands::Fields fields = form_->fields();
+    for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
+        readings_[i]->setText(readingText(static_cast<commands::Field>(i), fields));
+    }
+    const commands::Inputs in = commands::readInputs(fields);
+    geometry::Inputs g;
+    g.m = in.m;
+    g.z1 = in.z1;
+    g.z2 = in.z2;
+    g.x1 = in.x1;
+    g.x2 = in.x2;
+    g.beta = in.bet;
+    g.awField = in.aw;
+    g.b = faceWidth();
+    outcome_ = geometry::compute(g);
+
+    if (const auto* failure = std::get_if<geometry::Failure>(&outcome_)) {
+        failure_->setText(qs(failure->text));
+        failure_->show();
+        table_->hide();
+        checks_->hide();
+        copy_->setEnabled(false);
+        savePdf_->setEnabled(false);
+        return;
+    }
+    failure_->hide();
+    table_->show();
+    checks_->show();
+    copy_->setEnabled(true);
+    savePdf_->setEnabled(true);
+    showGeometry(std::get<geometry::Geometry>(outcome_));
+}
+
+void PairGeometryWindow::showGeometry(const geometry::Geometry& g) {
+    const std::vector<geometry::Row> rows = geometry::tableRows(g);
+    table_->setUpdatesEnabled(false);
+    table_->clearSpans();
+    table_->setRowCount(static_cast<int>(rows.size()));
+    auto set = [this](int row, int column, const QString& text, Qt::Alignment align) {
+        QTableWidgetItem* item = table_->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            table_->setItem(row, column, item);
+        }
+        if (item->text() != text) {
+            item->setText(text);
+        }
+        item->setTextAlignment(align | Qt::AlignVCenter);
+    };
+    const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const geometry::Row& row = rows[static_cast<std::size_t>(r)];
+        set(r, 0, qs(row.symbol), left);
+        set(r, 1, qs(row.name), left);
+        if (row.pair) {
+            set(r, 2, qs(row.pair->text), Qt::AlignHCenter);
+            set(r, 3, QString(), right);
+            table_->setSpan(r, 2, 1, 2);
+        } else {
+            set(r, 2, qs(row.pinion->text), right);
+            set(r, 3, qs(row.wheel->text), right);
+        }
+        set(r, 4, qs(row.unit), left);
+    }
+    table_->setUpdatesEnabled(true);
+
+    checks_->clear();
+    const QIcon okIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon badIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const geometry::Check& c : g.checks) {
+        auto* item = new QListWidgetItem(c.ok ? okIcon : badIcon, qs(c.text), checks_);
+        item->setData(Qt::UserRole, c.ok);
+    }
+}
+
+QString PairGeometryWindow::tableText() const {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    if (!g) {
+        return {};
+    }
+    const QString point = QLocale().decimalPoint();
+    auto number = [&](geometry::Kind kind, const geometry::Cell& c) {
+        return qs(geometry::exportText(kind, c.value)).replace(QLatin1Char('.'), point);
+    };
+    QString out;
+    for (const char* c : kColumns) {
+        out += qs(c) + (c == kColumns[4] ? '\n' : '\t');
+    }
+    for (const geometry::Row& row : geometry::tableRows(*g)) {
+        out += qs(row.symbol) + '\t' + qs(row.name) + '\t';
+        if (row.pair) {
+            out += number(row.kind, *row.pair) + '\t';
+        } else {
+            out += number(row.kind, *row.pinion) + '\t' + number(row.kind, *row.wheel);
+        }
+        out += '\t' + qs(row.unit) + '\n';
+    }
+    return out;
+}
+
+void PairGeometryWindow::copyTable() { QApplication::clipboard()->setText(tableText()); }
+
+std::optional<QString> PairGeometryWindow::savePdf(const QString& path) const {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    if (!g) {
+        return qs("Геометрия передачи не определена.");
+    }
+    {
+        // QPdfWriter does not say why it cannot write; QFile does.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            return probe.errorString();
+        }
+    }
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    pdf.setTitle(qs("Геометрия передачи"));
+    pdf.setCreator(QStringLiteral("gearcalc"));
+    QPainter p;
+    if (!p.begin(&pdf)) {
+        return qs("не удалось начать запись PDF");
+    }
+    const QRect page = p.viewport();
+    const double mm = pdf.resolution() / 25.4;
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const int line = p.fontMetrics().lineSpacing();
+    int y = 0;
+    auto text = [&](int x, const QString& s, int width = 0, int flags = Qt::AlignLeft) {
+        p.drawText(QRect(x, y, width ? width : page.width() - x, line), flags | Qt::AlignVCenter,
+                   s);
+    };
+
+    QFont title = font;
+    title.setPointSizeF(13);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, y, page.width(), 2 * line), Qt::AlignLeft | Qt::AlignVCenter,
+               qs("Геометрия передачи"));
+    p.setFont(font);
+    y += 2 * line;
+
+    for (const QLabel* r : readings_) {
+        text(0, r->text());
+        y += line;
+    }
+    if (g->inputs.b) {
+        text(0, qs("ширина венца b ") + qs(platform::Str(*g->inputs.b)) + qs(" мм"));
+        y += line;
+    }
+    y += line / 2;
+
+    const int columns[] = {0, static_cast<int>(22 * mm), static_cast<int>(118 * mm),
+                           static_cast<int>(145 * mm), static_cast<int>(172 * mm)};
+    const int cellWidth = static_cast<int>(25 * mm);
+    QFont bold = font;
+    bold.setBold(true);
+    p.setFont(bold);
+    for (int c = 0; c < 5; ++c) {
+        text(columns[c], qs(kColumns[c]), c == 1 ? columns[2] - columns[1] : cellWidth,
+             c == 2 || c == 3 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    p.setFont(font);
+    y += line;
+    p.drawLine(0, y, page.width(), y);
+    for (const geometry::Row& row : geometry::tableRows(*g)) {
+        text(columns[0], qs(row.symbol), cellWidth);
+        text(columns[1], qs(row.name), columns[2] - columns[1] - static_cast<int>(2 * mm));
+        if (row.pair) {
+            text(columns[2], qs(row.pair->text), columns[4] - columns[2] - cellWidth,
+                 Qt::AlignRight);
+        } else {
+            text(columns[2] - cellWidth, qs(row.pinion->text), 2 * cellWidth, Qt::AlignRight);
+            text(columns[3] - cellWidth, qs(row.wheel->text), 2 * cellWidth, Qt::AlignRight);
+        }
+        text(columns[4] + static_cast<int>(3 * mm), qs(row.unit), cellWidth);
+        y += line;
+    }
+    p.drawLine(0, y, page.width(), y);
+    y += line / 2;
+
+    for (const geometry::Check& c : g->checks) {
+        const QString s = (c.ok ? qs("✓ ") : qs("! ")) + qs(c.text);
+        const QRect box =
+            p.boundingRect(QRect(0, y, page.width(), page.height() - y), Qt::TextWordWrap, s);
+        p.drawText(QRect(0, y, page.width(), box.height()), Qt::TextWordWrap, s);
+        y += box.height() + line / 4;
+    }
+    if (!p.end()) {
+        return qs("не удалось завершить запись PDF");
+    }
+    return std::nullopt;
+}
+
+void PairGeometryWindow::askAndSavePdf() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, qs("Сохранить PDF"), qs("геометрия передачи.pdf"), qs("PDF (*.pdf)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto why = savePdf(path)) {
+        platform::MsgBox(
+            (qs("Не удалось сохранить «") + path + qs("»: ") + *why + '.').toStdString(),
+            platform::kWarning, "Сохранение PDF");
+    }
+}
