@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   locales
   xvfb xauth x11-utils desktop-file-utils dpkg-dev file
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 SUDO=()
