@@ -16,7 +16,7 @@
 namespace {
 
 struct Scan {
-    double value = 0;  // what the leading number is worth
+    double value = 0;    // what the leading number is worth
     bool whole = false;  // the text is that number and blanks only
 };
 
