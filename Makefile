@@ -1,10 +1,14 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_TEST_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 
-.PHONY: run test test-plain test-sanitize setup configure build build-sanitize bench clean install package
+.PHONY: run test test-plain test-sanitize test-fuzz fuzz setup configure build build-sanitize \
+	build-fuzz bench clean install package
 
 # Only the program: the tests and the rest are built by `make test`.
 run: configure
@@ -12,8 +16,8 @@ run: configure
 	./$(BUILD)/gearcalc
 
 # The whole suite twice: the ordinary build, then one under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
-test: test-plain test-sanitize
+# and UndefinedBehaviorSanitizer; then each fuzz target for a short while.
+test: test-plain test-sanitize test-fuzz
 
 test-plain: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -23,6 +27,15 @@ test-sanitize: build-sanitize
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target for FUZZ_TEST_SECONDS, seed 1, on a fresh copy of the
+# corpus; a crash or a hang fails it.
+test-fuzz: build-fuzz
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) test
+
+# Each fuzz target for FUZZ_SECONDS, on a working corpus in the build tree.
+fuzz: build-fuzz
+	./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) explore
 
 # DESTDIR=dir stages the files below dir instead.
 install: build
@@ -44,6 +57,11 @@ build-sanitize: setup
 	cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DGEARCALC_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
+# libFuzzer needs clang; the other builds use GCC.
+build-fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DGEARCALC_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
 # Release build of the benchmarks; the figures go in the README.
 bench: setup
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DGEARCALC_BENCH=ON -DGEARCALC_TESTS=OFF
@@ -53,4 +71,4 @@ bench: setup
 	./build-bench/geometry_bench --benchmark_min_time=0.2
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-bench

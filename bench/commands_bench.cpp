@@ -79,6 +79,8 @@ BENCHMARK_CAPTURE(HelixAngle, typical, 63, 81.852, 0.5, 2.5);
 BENCHMARK_CAPTURE(HelixAngle, closed_form, 60, 62, 0, 2);
 // Passes that cycle on the working angle's grid instead of settling.
 BENCHMARK_CAPTURE(HelixAngle, cycling, 146, 457.43, 0.382, 6);
+// Slowly damped passes: all used, then the bisection.
+BENCHMARK_CAPTURE(HelixAngle, unsettled, 42, 160.252, -0.9, 8);
 // The slowest of 600000 random inputs: all passes used.
 BENCHMARK_CAPTURE(HelixAngle, slowest_found, 25.098295166336321, 4277.6995785343133,
                   2.8957750618883402, 21.411491187658356);

@@ -16,6 +16,7 @@ enum class Fault {
     needLargerCenterDistance,  // helix angle: aw below that of the pair without helix
     signMismatch,              // aw, m, z1 + z2 or cos(bet) of signs that fit no pair
     teethSumNotFound,          // no sum of teeth up to the search bound fits aw
+    noHelixAngle,              // no helix angle from 0 to 90 degrees gives aw
 };
 
 // A number, or the reason there is none. A missing result cannot be read as

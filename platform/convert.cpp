@@ -204,10 +204,19 @@ std::string Str(double value) {
         return "0";
     }
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    (void)ec;
-    return std::string(buffer, end);
+    for (;;) {
+        const auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        (void)ec;
+        std::string text(buffer, end);
+        // Rounded to 15 digits, the magnitudes nearest the largest double
+        // pass it and would read back as infinity: step toward zero until
+        // the text stays in range, a few steps at most.
+        if (!(std::abs(value) > 1e308) || std::isfinite(Val(text))) {
+            return text;
+        }
+        value = std::nextafter(value, 0.0);
+    }
 }
 
 double Int(double x) { return std::floor(x); }

@@ -11,6 +11,8 @@ packages=(
   locales
   xvfb xauth x11-utils desktop-file-utils dpkg-dev file
   lintian appstream
+  clang libfuzzer-14-dev libclang-rt-14-dev
+  libcli11-dev nlohmann-json3-dev
 )
 
 SUDO=()

@@ -142,6 +142,119 @@ TEST(Ugol, OrdinaryPairsEndWithinASecondOfArc) {
     }
 }
 
+// Passes that end, within 1e-15 of the pass before or on a repeat, give
+// their own estimate, bit for bit, however far it lies from the root.
+TEST(Ugol, PassesThatEndKeepTheirEstimate) {
+    struct Case {
+        double zsi, aw, xsi, m, angle;
+    } cases[] = {
+        // Settles at pass 13.
+        {63, 81.852, 0.5, 2.5, 0x1.bed4aa091377p-3},
+        // A cycle of two.
+        {148, 603.942, 0.30808452970769284, 8, 0x1.6cb611152f868p-3},
+        {146, 457.43, 0.382, 6, 0x1.1a350f888142cp-2},
+        // Negative working-angle targets on the way: the estimate that
+        // repeats gives a center distance 0.1 mm short.
+        {41, 158.646, -0.92, 8, 0x1.044f9394a7b18p-2},
+        {38, 109.821, -0.84, 6, 0x1.d81a57c16d28p-3},
+    };
+    for (const auto& c : cases) {
+        bool warned = false;
+        const calc::Result r = calc::ugol(c.zsi, c.aw, c.xsi, alfa0, c.m, warned);
+        ASSERT_TRUE(r) << c.zsi << ' ' << c.aw;
+        EXPECT_EQ(r.value(), c.angle) << c.zsi << ' ' << c.aw;
+    }
+}
+
+// What the window does with a helix angle: writes it truncated to whole
+// seconds, and the center distance command reads it back from them.
+double writtenAngle(double bet) {
+    const double g = (bet / std::atan(1.0)) * 45;
+    const double D = std::trunc(g);
+    const double q = (g - D) * 60;
+    const double M = std::trunc(q);
+    const double S = std::floor((q - M) * 60);
+    return ((D + M / 60) + S / 3600) * std::atan(1.0) / 45;
+}
+
+double round3(double v) { return std::floor(v * 1000 + 0.5) / 1000; }
+
+// Slowly damped oscillations: the passes reach their cap far from the
+// angle, which the bisection then finds.
+TEST(Ugol, UnsettledPassesGiveBackTheCenterDistance) {
+    struct Case {
+        double z1, z2, m, x1, aw;
+    } cases[] = {
+        {17, 25, 8, -0.9, 160.252},
+        {17, 17, 4, -0.7, 64.08},
+    };
+    for (const auto& c : cases) {
+        bool warned = false;
+        const calc::Result r = calc::ugol(c.z1 + c.z2, c.aw, c.x1, alfa0, c.m, warned);
+        ASSERT_TRUE(r) << c.aw;
+        const double back =
+            calc::aw(c.z1, c.z2, c.m, writtenAngle(r.value()), c.x1, 0, alfa0).value();
+        EXPECT_EQ(round3(back), c.aw);
+    }
+}
+
+// Pressing the helix angle and then the center distance gives the center
+// distance back within the three-decimal rounding and what a second of arc
+// changes it. The working angle's grid makes the relation a staircase, and
+// an estimate the passes end on may sit on the step beside the one aw falls
+// in, so the second of arc counts on either side of the written one.
+TEST(Ugol, ShiftedHelicalPairsRoundTripThroughTheWindow) {
+    std::mt19937_64 rng(160252);
+    const double modules[] = {1, 1.25, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10};
+    std::uniform_int_distribution<int> module(0, std::size(modules) - 1);
+    struct Population {
+        int count, teethLo, teethHi;
+        double shiftLo, shiftHi, degreesLo, degreesHi;
+        bool bothShifted;
+    } populations[] = {
+        // Ordinary designs.
+        {2000, 12, 150, -0.5, 1.0, 8, 35, true},
+        // Few teeth, the pinion strongly shifted down, small angles: where
+        // the passes oscillate for longest.
+        {3000, 12, 40, -1.0, -0.4, 0.5, 15, false},
+    };
+    int skipped = 0;
+    for (const auto& p : populations) {
+        std::uniform_int_distribution<int> teeth(p.teethLo, p.teethHi);
+        std::uniform_int_distribution<int> shift(std::lround(p.shiftLo * 100),
+                                                 std::lround(p.shiftHi * 100));
+        std::uniform_int_distribution<int> minutes(p.degreesLo * 60, p.degreesHi * 60);
+        for (int k = 0; k < p.count; ++k) {
+            const double z1 = teeth(rng), z2 = teeth(rng), m = modules[module(rng)];
+            const double x1 = shift(rng) / 100.0, x2 = p.bothShifted ? shift(rng) / 100.0 : 0;
+            const double bet = minutes(rng) / 60.0 * std::atan(1.0) / 45;
+            if (x1 + x2 == 0) {
+                continue;
+            }
+            const double aw = round3(calc::aw(z1, z2, m, bet, x1, x2, alfa0).value());
+            bool warned = false;
+            const calc::Result r = calc::ugol(z1 + z2, aw, x1 + x2, alfa0, m, warned);
+            // A pass that leaves the range of the arc cosine ends them with
+            // that fault, as it always has, even where the staircase hides
+            // an angle beyond it; such pairs write nothing.
+            if (!r && r.fault() == calc::Fault::needLargerCenterDistance) {
+                ++skipped;
+                continue;
+            }
+            ASSERT_TRUE(r) << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
+            const double b = writtenAngle(r.value());
+            auto at = [&](double seconds) {
+                return calc::aw(z1, z2, m, b + seconds * arcSecond, x1, x2, alfa0).value();
+            };
+            const double spread =
+                std::max({at(-1), at(0), at(1), at(2)}) - std::min({at(-1), at(0), at(1), at(2)});
+            EXPECT_LE(std::abs(round3(at(0)) - aw), 0.0005 + spread + 1e-9)
+                << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
+        }
+    }
+    EXPECT_LT(skipped, 50);
+}
+
 // Whatever the fields hold, a call ends with an angle from 0 to pi or a
 // fault; only the closed form warns, and then returns 0.
 TEST(Ugol, AnyInputEnds) {

@@ -85,12 +85,17 @@ TEST_F(Conversions, NumberToText) {
         {1e20, "1e+20"},
         {1.5e-7, "1.5e-07"},
         {0.000577, "0.000577"},
+        // Rounding up would pass the largest double.
+        {1.7976931348623157e308, "1.79769313486231e+308"},
+        {-1.797693134862315e308, "-1.79769313486231e+308"},
+        {1.79769313486231e308, "1.79769313486231e+308"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Str(c.value), c.text) << c.value;
     }
     // What is written reads back as the same text.
-    for (double v : {1.0 / 3, -2.0 / 7, 1e300, 4.9e-324, 123.456e10}) {
+    for (double v : {1.0 / 3, -2.0 / 7, 1e300, 4.9e-324, 123.456e10, 1.7976931348623157e308,
+                     -1.797693134862315e308}) {
         EXPECT_EQ(platform::Str(platform::Val(platform::Str(v))), platform::Str(v)) << v;
     }
 }
