@@ -141,7 +141,15 @@ Result ugol(double zsi, double aw, double xsi, double alfa, double m, bool& warn
             return Fault::notFinite;
         }
         if (r >= 1) {
-            return Fault::needLargerCenterDistance;
+            // The passes can overshoot past an angle that exists (few teeth,
+            // strongly negative shifts); only when none does is aw too small.
+            const Result found = bracketedAngle(bet, zsi, aw, xsi, alfa, m);
+            if (!found) {
+                return Fault::needLargerCenterDistance;
+            }
+            bet = found.value();
+            ended = true;
+            break;
         }
         if (r <= -1) {
             return Fault::signMismatch;
@@ -152,6 +160,7 @@ Result ugol(double zsi, double aw, double xsi, double alfa, double m, bool& warn
         ended = std::abs(p - bet) < eps || std::find(seen.begin(), seen.end(), bet) != seen.end();
     }
     if (!ended) {
+        // Unsettled within the cap: the angle that gives aw back.
         const Result found = bracketedAngle(bet, zsi, aw, xsi, alfa, m);
         if (!found) {
             return found;

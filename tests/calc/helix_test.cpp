@@ -179,14 +179,16 @@ double writtenAngle(double bet) {
 
 double round3(double v) { return std::floor(v * 1000 + 0.5) / 1000; }
 
-// Slowly damped oscillations: the passes reach their cap far from the
-// angle, which the bisection then finds.
+// Slowly damped oscillations reach the cap of the passes far from the
+// angle, and a pass may overshoot out of the arc cosine's range although an
+// angle exists; the bisection then finds it.
 TEST(Ugol, UnsettledPassesGiveBackTheCenterDistance) {
     struct Case {
         double z1, z2, m, x1, aw;
     } cases[] = {
         {17, 25, 8, -0.9, 160.252},
         {17, 17, 4, -0.7, 64.08},
+        {15, 27, 3, -0.86, 59.221},
     };
     for (const auto& c : cases) {
         bool warned = false;
@@ -218,7 +220,6 @@ TEST(Ugol, ShiftedHelicalPairsRoundTripThroughTheWindow) {
         // the passes oscillate for longest.
         {3000, 12, 40, -1.0, -0.4, 0.5, 15, false},
     };
-    int skipped = 0;
     for (const auto& p : populations) {
         std::uniform_int_distribution<int> teeth(p.teethLo, p.teethHi);
         std::uniform_int_distribution<int> shift(std::lround(p.shiftLo * 100),
@@ -234,13 +235,6 @@ TEST(Ugol, ShiftedHelicalPairsRoundTripThroughTheWindow) {
             const double aw = round3(calc::aw(z1, z2, m, bet, x1, x2, alfa0).value());
             bool warned = false;
             const calc::Result r = calc::ugol(z1 + z2, aw, x1 + x2, alfa0, m, warned);
-            // A pass that leaves the range of the arc cosine ends them with
-            // that fault, as it always has, even where the staircase hides
-            // an angle beyond it; such pairs write nothing.
-            if (!r && r.fault() == calc::Fault::needLargerCenterDistance) {
-                ++skipped;
-                continue;
-            }
             ASSERT_TRUE(r) << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
             const double b = writtenAngle(r.value());
             auto at = [&](double seconds) {
@@ -252,7 +246,6 @@ TEST(Ugol, ShiftedHelicalPairsRoundTripThroughTheWindow) {
                 << z1 << ' ' << z2 << ' ' << m << ' ' << x1 << ' ' << x2 << ' ' << aw;
         }
     }
-    EXPECT_LT(skipped, 50);
 }
 
 // Whatever the fields hold, a call ends with an angle from 0 to pi or a
