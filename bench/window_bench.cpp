@@ -84,6 +84,21 @@ BENCHMARK_CAPTURE(Click, wheel_teeth_slowest, 4,
 BENCHMARK_CAPTURE(Click, pinion_teeth, 5, kTypical);
 BENCHMARK_CAPTURE(Click, module, 6, kTypical);
 
+// One keystroke in a field with «Геометрия передачи» open: the field's mark
+// and the companion's whole table follow it. Registered last, so that the
+// clicks above run without the companion.
+void Keystroke(benchmark::State& state) {
+    setFields(kTypical);
+    form->showPairGeometry(false);
+    auto* teeth = form->findChild<QLineEdit*>(QStringLiteral("Text1(1)"));
+    bool odd = false;
+    for (auto _ : state) {
+        teeth->setText(odd ? QStringLiteral("19") : QStringLiteral("18"));
+        odd = !odd;
+    }
+}
+BENCHMARK(Keystroke);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

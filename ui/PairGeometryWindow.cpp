@@ -127,6 +127,8 @@ PairGeometryWindow::PairGeometryWindow(Form1* form, QWidget* parent)
     connect(faceWidth_, &QLineEdit::textChanged, this, &PairGeometryWindow::refresh);
     connect(form_, &Form1::fieldsChanged, this, &PairGeometryWindow::refresh);
 
+    okIcon_ = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    badIcon_ = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     resize(760, 720);
     refresh();
 }
@@ -185,9 +187,12 @@ void PairGeometryWindow::refresh() {
 
 void PairGeometryWindow::showGeometry(const geometry::Geometry& g) {
     const std::vector<geometry::Row> rows = geometry::tableRows(g);
-    table_->setUpdatesEnabled(false);
-    table_->clearSpans();
-    table_->setRowCount(static_cast<int>(rows.size()));
+    // Only what changed is touched: a keystroke must stay cheap.
+    const bool reshaped = table_->rowCount() != static_cast<int>(rows.size());
+    if (reshaped) {
+        table_->clearSpans();
+        table_->setRowCount(static_cast<int>(rows.size()));
+    }
     auto set = [this](int row, int column, const QString& text, Qt::Alignment align) {
         QTableWidgetItem* item = table_->item(row, column);
         if (!item) {
@@ -197,7 +202,10 @@ void PairGeometryWindow::showGeometry(const geometry::Geometry& g) {
         if (item->text() != text) {
             item->setText(text);
         }
-        item->setTextAlignment(align | Qt::AlignVCenter);
+        const Qt::Alignment wanted = align | Qt::AlignVCenter;
+        if (item->textAlignment() != static_cast<int>(wanted)) {
+            item->setTextAlignment(wanted);
+        }
     };
     const Qt::Alignment left = Qt::AlignLeft, right = Qt::AlignRight;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
@@ -207,21 +215,33 @@ void PairGeometryWindow::showGeometry(const geometry::Geometry& g) {
         if (row.pair) {
             set(r, 2, qs(row.pair->text), Qt::AlignHCenter);
             set(r, 3, QString(), right);
-            table_->setSpan(r, 2, 1, 2);
+            if (reshaped) {
+                table_->setSpan(r, 2, 1, 2);
+            }
         } else {
             set(r, 2, qs(row.pinion->text), right);
             set(r, 3, qs(row.wheel->text), right);
         }
         set(r, 4, qs(row.unit), left);
     }
-    table_->setUpdatesEnabled(true);
 
-    checks_->clear();
-    const QIcon okIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
-    const QIcon badIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (const geometry::Check& c : g.checks) {
-        auto* item = new QListWidgetItem(c.ok ? okIcon : badIcon, qs(c.text), checks_);
-        item->setData(Qt::UserRole, c.ok);
+    while (checks_->count() > static_cast<int>(g.checks.size())) {
+        delete checks_->takeItem(checks_->count() - 1);
+    }
+    for (std::size_t i = 0; i < g.checks.size(); ++i) {
+        const geometry::Check& c = g.checks[i];
+        QListWidgetItem* item = checks_->item(static_cast<int>(i));
+        if (!item) {
+            item = new QListWidgetItem(checks_);
+        }
+        const QString text = qs(c.text);
+        if (item->text() != text) {
+            item->setText(text);
+        }
+        if (!item->data(Qt::UserRole).isValid() || item->data(Qt::UserRole).toBool() != c.ok) {
+            item->setData(Qt::UserRole, c.ok);
+            item->setIcon(c.ok ? okIcon_ : badIcon_);
+        }
     }
 }
 

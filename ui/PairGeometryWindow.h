@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -53,5 +54,6 @@ private:
     QListWidget* checks_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* savePdf_ = nullptr;
+    QIcon okIcon_, badIcon_;
     geometry::Outcome outcome_;
 };
