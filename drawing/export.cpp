@@ -21,7 +21,7 @@ void appendNumber(std::string& out, double v, int digits = 0) {
     const auto res =
         digits > 0 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits)
                    : std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 struct Box {
@@ -73,9 +73,9 @@ public:
         const auto res = std::to_chars(buf, buf + sizeof buf, code);
         const std::size_t n = static_cast<std::size_t>(res.ptr - buf);
         out_.append(n < 3 ? 3 - n : 0, ' ');
-        out_.append(buf, res.ptr);
+        out_.append(buf, n);
         out_ += '\n';
-        out_ += value;
+        out_.append(value.data(), value.size());
         out_ += '\n';
     }
     void integer(int code, int value) {
