@@ -1,7 +1,9 @@
 #include "drawing/outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "calc/result.h"
 
@@ -144,6 +146,9 @@ double bisect(const Curve& f, const Bad& bad, double good, double badT) {
 void arc(double rad, double a0, double a1, double tol, std::vector<Point>& out) {
     const double step = tol < rad ? 2 * std::acos(1 - tol / rad) : kPi / 2;
     const double span = std::abs(a1 - a0);
+    if (!(span > 0)) {
+        return;
+    }
     const int n = std::max(1, static_cast<int>(std::ceil(span / step)));
     for (int i = 1; i <= n; ++i) {
         const double a = i == n ? a1 : a0 + (a1 - a0) * i / n;
@@ -231,7 +236,7 @@ std::vector<Point> halfSpace(const GearBlank& g, double m, double beta, double t
 
     std::vector<Point> out;
     out.push_back({rf, 0});
-    arc(rf, 0, k.ucN / k.cosb / k.r, tol, out);
+    arc(rf, 0, std::max(0.0, k.ucN / k.cosb / k.r), tol, out);
 
     // Past the tip circle or the tooth axis (a pointed tooth) the outline
     // ends; a tip arc closes it up to the axis.
@@ -284,7 +289,20 @@ std::vector<Point> gearOutline(const GearBlank& gear, double m, double beta, dou
         !(m > 0) || !(tolerance > 0) || !(std::cos(beta) > 0)) {
         return {};
     }
-    const std::vector<Point> half = halfSpace(gear, m, beta, tolerance);
+    std::vector<Point> half = halfSpace(gear, m, beta, tolerance);
+    // Where pieces meet in a point (a fillet that leaves no flat tip to the
+    // rack, say), keep one vertex; the ends stay exact.
+    const double same = 1e-9 * m;
+    std::vector<Point> kept{half.front()};
+    for (std::size_t i = 1; i < half.size(); ++i) {
+        const Point p = half[i];
+        if (std::hypot(p.x - kept.back().x, p.y - kept.back().y) > same) {
+            kept.push_back(p);
+        } else if (i + 1 == half.size() && kept.size() > 1) {
+            kept.back() = p;
+        }
+    }
+    half = std::move(kept);
 
     // The other flank mirrors this one about the tooth axis; the next tooth
     // starts where the mirror of the first point lies.

@@ -260,31 +260,39 @@ TEST(GearOutline, ChordsStayWithinTheTolerance) {
     }
 }
 
-// Few teeth, large shifts, steep helices: pointed and wholly undercut teeth
-// still give one simple counter-clockwise polygon between the root and tip
-// circles.
+// Few teeth, large shifts, steep helices, a root cut deeper than the
+// standard (the rack's fillets then meet in a full round): pointed and
+// wholly undercut teeth still give one simple counter-clockwise polygon
+// between the root and tip circles, no vertex repeated.
 TEST(GearOutline, ExtremeGearsGiveASimplePolygon) {
     const double m = 1;
     for (const double z : {1.0, 2.0, 3.0, 4.0, 5.0, 7.0, 12.0, 40.0}) {
         for (const double x : {-0.8, 0.0, 0.5, 1.2}) {
             for (const double betaDeg : {0.0, 20.0, 45.0}) {
-                SCOPED_TRACE(testing::Message() << "z " << z << " x " << x << " beta " << betaDeg);
-                const double beta = degrees(betaDeg);
-                const GearBlank g = standardGear(m, z, x, beta);
-                if (g.df <= 0) {
-                    continue;  // no such gear
+                for (const double deeper : {0.0, 0.6}) {
+                    SCOPED_TRACE(testing::Message() << "z " << z << " x " << x << " beta "
+                                                    << betaDeg << " deeper " << deeper);
+                    const double beta = degrees(betaDeg);
+                    GearBlank g = standardGear(m, z, x, beta);
+                    g.df -= 2 * deeper * m;
+                    if (g.df <= 0) {
+                        continue;  // no such gear
+                    }
+                    const std::vector<Point> pts = gearOutline(g, m, beta, defaultTolerance(m));
+                    ASSERT_GE(pts.size(), 3u);
+                    BPolygon poly;
+                    for (std::size_t i = 0; i < pts.size(); ++i) {
+                        const Point p = pts[i];
+                        const Point q = pts[(i + 1) % pts.size()];
+                        bg::append(poly.outer(), BPoint{p.x, p.y});
+                        EXPECT_GE(radius(p), g.df / 2 * (1 - 1e-12));
+                        EXPECT_LE(radius(p), g.da / 2 * (1 + 1e-12));
+                        EXPECT_GT(std::hypot(q.x - p.x, q.y - p.y), 1e-9 * m) << i;
+                    }
+                    std::string why;
+                    EXPECT_TRUE(bg::is_valid(poly, why)) << why;
+                    EXPECT_GT(bg::area(poly), 0);
                 }
-                const std::vector<Point> pts = gearOutline(g, m, beta, defaultTolerance(m));
-                ASSERT_GE(pts.size(), 3u);
-                BPolygon poly;
-                for (const Point p : pts) {
-                    bg::append(poly.outer(), BPoint{p.x, p.y});
-                    EXPECT_GE(radius(p), g.df / 2 * (1 - 1e-12));
-                    EXPECT_LE(radius(p), g.da / 2 * (1 + 1e-12));
-                }
-                std::string why;
-                EXPECT_TRUE(bg::is_valid(poly, why)) << why;
-                EXPECT_GT(bg::area(poly), 0);
             }
         }
     }
