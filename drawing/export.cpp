@@ -184,6 +184,9 @@ std::string toDxf(const Scene& scene) {
     d.group(2, "ENTITIES");
     for (const Layer& l : scene.layers) {
         for (const auto& o : l.outlines) {
+            if (o.empty()) {
+                continue;
+            }
             d.group(0, "POLYLINE");
             d.group(8, l.name);
             d.integer(66, 1);

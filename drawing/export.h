@@ -12,7 +12,8 @@ namespace drawing {
 std::string toDxf(const Scene& scene);
 
 // The scene as a standalone SVG, y up, its viewBox fitting the drawing with
-// a margin; sizes are in millimetres.
+// a margin; sizes are in millimetres. Layer names become element ids as
+// they are: plain identifiers such as the ones above.
 std::string toSvg(const Scene& scene);
 
 }  // namespace drawing

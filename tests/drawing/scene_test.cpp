@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "drawing/export.h"
@@ -85,10 +85,14 @@ TEST(Scene, LayersAndTheSvgViewBox) {
     const std::string svg = toSvg(scene);
     const auto at = svg.find("viewBox=\"");
     ASSERT_NE(at, std::string::npos);
-    std::istringstream in(svg.substr(at + 9));
-    in.imbue(std::locale::classic());
-    double x0 = 0, y0 = 0, w = 0, h = 0;
-    in >> x0 >> y0 >> w >> h;
+    double box[4] = {};
+    const char* c = svg.data() + at + 9;
+    for (double& v : box) {
+        const auto res = std::from_chars(c, svg.data() + svg.size(), v);
+        ASSERT_EQ(res.ec, std::errc());
+        c = res.ptr + 1;
+    }
+    const auto [x0, y0, w, h] = box;
     const double ra1 = pair.pinion.da / 2;
     const double ra2 = pair.wheel.da / 2;
     const double left = -ra1, right = pair.aw + ra2, top = std::max(ra1, ra2);
