@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev libx11-dev
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libbenchmark-dev libboost-dev
+  python3-ezdxf librsvg2-bin
   fonts-dejavu-core fonts-dejavu-extra fontconfig
   locales
   xvfb xauth x11-utils desktop-file-utils dpkg-dev file

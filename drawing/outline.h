@@ -1,0 +1,64 @@
+#pragma once
+
+#include <vector>
+
+// True outlines of the two gears of an external involute pair, in the
+// transverse plane, as cut by the basic rack: 20° profile angle, addendum
+// 1·m, clearance 0.25·m, root fillet radius 0.38·m, shifted by x·m. The flank
+// is the involute of the base circle, the fillet the trochoid the rack's
+// rounded tip leaves (undercut included), the tip circle da and the root
+// circle df bound the teeth. Lengths in millimetres, angles in radians.
+namespace drawing {
+
+struct Point {
+    double x;
+    double y;
+};
+
+// One gear. z is a whole number of at least 1; da and df are the standard
+// tip and root diameters (da already reduced by the tip-reduction
+// coefficient).
+struct GearBlank {
+    double z;
+    double x;   // shift coefficient
+    double da;  // tip diameter
+    double df;  // root diameter
+};
+
+// The pair, without backlash.
+struct PairBlank {
+    double m;     // normal module
+    double beta;  // helix angle
+    GearBlank pinion;
+    GearBlank wheel;
+    double aw;  // working center distance
+};
+
+enum class Which { pinion, wheel };
+
+// The default chord tolerance: 0.001·m.
+double defaultTolerance(double m);
+
+// Outline of one gear about its own centre at the origin, a tooth space
+// centred on the +x axis. A closed polygon, counter-clockwise, the first
+// point not repeated at the end; it starts at the middle of the root arc of
+// that space, (df/2, 0). No chord strays more than tolerance from the true
+// curve; every vertex lies on it.
+std::vector<Point> gearOutline(const GearBlank& gear, double m, double beta, double tolerance);
+
+// The angle by which a gear's own frame (as gearOutline draws it) is turned
+// in the pair at this pinion rotation. At rotation 0 a pinion tooth points
+// at the wheel centre and a wheel space faces it; a counter-clockwise pinion
+// rotation turns the wheel clockwise by z1/z2 of it.
+double gearAngle(const PairBlank& pair, Which which, double pinionRotation);
+
+// Centre of a gear in the pair: the pinion at (0, 0), the wheel at (aw, 0).
+Point gearCentre(const PairBlank& pair, Which which);
+
+// A gear's outline in the pair at this pinion rotation, in the same form as
+// gearOutline.
+std::vector<Point> outline(const PairBlank& pair, Which which, double pinionRotation,
+                           double tolerance);
+std::vector<Point> outline(const PairBlank& pair, Which which, double pinionRotation);
+
+}  // namespace drawing

@@ -1,0 +1,73 @@
+"""Reads a drawing's DXF with ezdxf, as a CAD program would, and checks it.
+
+usage: check_dxf.py FILE PINION_TEETH WHEEL_TEETH
+"""
+import math
+import sys
+
+import ezdxf
+
+
+def teeth(points, centre):
+    """Tooth tips of a closed outline: runs of vertices at the largest radius."""
+    radii = [math.hypot(x - centre[0], y - centre[1]) for x, y in points]
+    top = max(radii)
+    at_tip = [r > top - 1e-9 * top for r in radii]
+    # Count the starts of runs, the outline being closed.
+    return sum(1 for i in range(len(at_tip)) if at_tip[i] and not at_tip[i - 1])
+
+
+def main():
+    path, z1, z2 = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    doc = ezdxf.readfile(path)
+    failures = []
+
+    if doc.dxfversion != "AC1009":
+        failures.append(f"version {doc.dxfversion}, not AC1009")
+    if doc.header.get("$INSUNITS") != 4:
+        failures.append(f"$INSUNITS {doc.header.get('$INSUNITS')}, not 4 (mm)")
+
+    auditor = doc.audit()
+    for error in auditor.errors:
+        failures.append(f"audit: {error.message}")
+
+    layers = {layer.dxf.name for layer in doc.layers}
+    for name in ("PINION", "WHEEL", "CIRCLES", "LINE_OF_ACTION"):
+        if name not in layers:
+            failures.append(f"layer {name} missing")
+
+    msp = doc.modelspace()
+    for entity in msp:
+        if entity.dxf.layer not in layers:
+            failures.append(f"{entity.dxftype()} on undefined layer {entity.dxf.layer}")
+
+    circles = msp.query("CIRCLE")
+    if len(circles) != 10 or any(c.dxf.layer != "CIRCLES" for c in circles):
+        failures.append(f"{len(circles)} circles, expected 10 on CIRCLES")
+    centres = sorted({(round(c.dxf.center.x, 9), round(c.dxf.center.y, 9)) for c in circles})
+    if len(centres) != 2:
+        failures.append(f"circle centres {centres}, expected two")
+    if not msp.query('LINE[layer=="LINE_OF_ACTION"]'):
+        failures.append("no LINE on LINE_OF_ACTION")
+
+    for layer, z, centre in (("PINION", z1, centres[0]), ("WHEEL", z2, centres[-1])):
+        polylines = msp.query(f'POLYLINE[layer=="{layer}"]')
+        if len(polylines) != 1:
+            failures.append(f"{len(polylines)} polylines on {layer}, expected 1")
+            continue
+        outline = polylines[0]
+        if not outline.is_closed:
+            failures.append(f"{layer} outline not closed")
+        points = [(v.dxf.location.x, v.dxf.location.y) for v in outline.vertices]
+        found = teeth(points, centre)
+        if found != z:
+            failures.append(f"{layer}: {found} teeth, expected {z}")
+
+    for f in failures:
+        print(f)
+    print("ok" if not failures else f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
