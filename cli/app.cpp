@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "geometry/pair.h"
+#include "geometry/report.h"
 #include "platform/convert.h"
 
 #ifndef GEARCALC_VERSION
@@ -50,6 +52,7 @@ std::vector<std::string> protectEmptyValues(int argc, const char* const* argv) {
 // The nine field options and the output switches every command shares.
 struct FieldOptions {
     std::array<std::optional<std::string>, commands::kFieldCount> texts;
+    std::optional<std::string> faceWidth;  // geometry only
     bool json = false;
     bool asWindow = false;
 };
@@ -66,12 +69,18 @@ constexpr const char* kFieldHelp[commands::kFieldCount] = {
     "center distance, mm",
 };
 
-void addFieldOptions(CLI::App& command, FieldOptions& options) {
+// The face width is an option of the geometry only.
+void addFieldOptions(CLI::App& command, FieldOptions& options, const char* jsonHelp,
+                     bool faceWidth) {
     for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
         const std::string name = "--" + std::string(commands::fieldKey(static_cast<Field>(i)));
         command.add_option(name, options.texts[i], kFieldHelp[i])->option_text("TEXT");
     }
-    command.add_flag("--json", options.json, "print the fields and the boxes as one JSON object");
+    if (faceWidth) {
+        command.add_option("--b", options.faceWidth, "face width, mm (left out: no overlap ratio)")
+            ->option_text("TEXT");
+    }
+    command.add_flag("--json", options.json, jsonHelp);
     command.add_flag("--as-window", options.asWindow,
                      "read every text as the window does (\"2,5\" as 2) instead of refusing "
                      "what is not one number");
@@ -161,7 +170,7 @@ int report(const commands::Outcome& outcome, const commands::Fields& before,
 
 struct CommandSpec {
     const char* name;
-    commands::Command command;
+    std::optional<commands::Command> command;  // none for the geometry
     const char* help;
 };
 
@@ -175,14 +184,137 @@ constexpr CommandSpec kCommands[] = {
     {"beta", commands::Command::helixAngle,
      "recompute the helix angle, printed as degrees, minutes and seconds"},
     {"reset", commands::Command::angleReset, "set the helix angle back to 0 0 0"},
+    {"geometry", std::nullopt,
+     "print the full geometry of the pair and its checks; when the fields make no gear pair, "
+     "the reason on standard error and status 1"},
 };
+
+// The face width: none when left out, else read as a field is.
+std::variant<std::optional<double>, UsageError> readFaceWidth(FieldOptions& options) {
+    if (!options.faceWidth) {
+        return std::optional<double>();
+    }
+    if (*options.faceWidth == kEmpty) {
+        options.faceWidth->clear();
+    }
+    if (auto error = checkText("b", *options.faceWidth, options.asWindow)) {
+        return *error;
+    }
+    return std::optional<double>(platform::Val(*options.faceWidth));
+}
+
+// Display width: code points, every one taken as one column.
+std::size_t width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string padded(std::string_view text, std::size_t columns) {
+    std::string out(text);
+    out.append(columns > width(text) ? columns - width(text) : 0, ' ');
+    return out;
+}
+
+// The table in five columns: symbol, name, pinion, wheel, unit. A value of
+// the pair spans the two gear columns.
+void printTable(const geometry::Geometry& g, std::ostream& out) {
+    constexpr std::size_t gap = 2;
+    const std::vector<geometry::Row> rows = geometry::tableRows(g);
+    const std::string pinionHead = "шестерня", wheelHead = "колесо";
+    std::size_t symbolW = 0, nameW = 0, pinionW = width(pinionHead), wheelW = width(wheelHead);
+    for (const geometry::Row& r : rows) {
+        symbolW = std::max(symbolW, width(r.symbol));
+        nameW = std::max(nameW, width(r.name));
+        if (r.pinion) {
+            pinionW = std::max(pinionW, width(r.pinion->text));
+            wheelW = std::max(wheelW, width(r.wheel->text));
+        }
+    }
+    for (const geometry::Row& r : rows) {
+        if (r.pair && width(r.pair->text) > pinionW + gap + wheelW) {
+            wheelW = width(r.pair->text) - pinionW - gap;
+        }
+    }
+    const auto line = [&](std::string_view symbol, std::string_view name, std::string_view values,
+                          std::string_view unit) {
+        std::string text = padded(symbol, symbolW + gap) + padded(name, nameW + gap) +
+                           padded(values, pinionW + gap + wheelW + gap) + std::string(unit);
+        text.erase(text.find_last_not_of(' ') + 1);
+        out << text << '\n';
+    };
+    line("", "", padded(pinionHead, pinionW + gap) + wheelHead, "");
+    for (const geometry::Row& r : rows) {
+        // Degrees, minutes and seconds carry their own signs.
+        const std::string_view unit = r.kind == geometry::Kind::angle ? "" : r.unit;
+        line(r.symbol, r.name,
+             r.pair ? r.pair->text : padded(r.pinion->text, pinionW + gap) + r.wheel->text, unit);
+    }
+}
+
+nlohmann::ordered_json valuesObject(const std::vector<geometry::KeyValue>& values) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const geometry::KeyValue& v : values) {
+        if (v.whole) {
+            object[std::string(v.key)] = static_cast<long long>(v.value);
+        } else {
+            object[std::string(v.key)] = v.value;
+        }
+    }
+    return object;
+}
+
+int reportGeometry(const geometry::Outcome& outcome, const FieldOptions& options, std::ostream& out,
+                   std::ostream& err) {
+    if (const auto* failure = std::get_if<geometry::Failure>(&outcome)) {
+        err << failure->text << '\n';
+        return kStopped;
+    }
+    const auto& g = std::get<geometry::Geometry>(outcome);
+    if (options.json) {
+        nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+        for (const geometry::Check& c : g.checks) {
+            checks.push_back({{"subject", geometry::subjectName(c.subject)},
+                              {"check", c.check},
+                              {"ok", c.ok},
+                              {"text", c.text}});
+        }
+        const nlohmann::ordered_json all = {
+            {"pair", valuesObject(geometry::pairValues(g))},
+            {"pinion", valuesObject(geometry::gearValues(g, geometry::Check::pinion))},
+            {"wheel", valuesObject(geometry::gearValues(g, geometry::Check::wheel))},
+            {"checks", checks}};
+        out << all.dump(2) << '\n';
+    } else {
+        printTable(g, out);
+        out << '\n';
+        for (const geometry::Check& c : g.checks) {
+            out << (c.ok ? "  " : "! ") << c.text << '\n';
+        }
+    }
+    return kOk;
+}
+
+int runGeometry(const commands::Fields& fields, FieldOptions& options, std::ostream& out,
+                std::ostream& err) {
+    auto faceWidth = readFaceWidth(options);
+    if (const auto* error = std::get_if<UsageError>(&faceWidth)) {
+        err << "gearcalc-cli geometry: " << error->message << '\n';
+        return kUsage;
+    }
+    const commands::Inputs in = commands::readInputs(fields);
+    const geometry::Inputs inputs{in.m,  in.z1,  in.z2, in.x1,
+                                  in.x2, in.bet, in.aw, std::get<std::optional<double>>(faceWidth)};
+    return reportGeometry(geometry::compute(inputs), options, out, err);
+}
 
 }  // namespace
 
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{
         "Design calculation of a cylindrical involute gear pair with external mesh at a 20 degree "
-        "profile angle: recomputes one parameter from the others, as the gearcalc window does.",
+        "profile angle: recomputes one parameter from the others, as the gearcalc window does, or "
+        "prints the pair's full geometry.",
         "gearcalc-cli"};
     app.set_version_flag("--version", std::string("gearcalc-cli ") + GEARCALC_VERSION);
     app.require_subcommand(1);
@@ -191,7 +323,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     const CommandSpec* chosen = nullptr;
     for (const CommandSpec& spec : kCommands) {
         CLI::App* command = app.add_subcommand(spec.name, spec.help);
-        addFieldOptions(*command, options);
+        if (spec.command) {
+            addFieldOptions(*command, options, "print the fields and the boxes as one JSON object",
+                            false);
+        } else {
+            addFieldOptions(*command, options,
+                            "print the values (lengths in mm, angles in degrees) and the checks as "
+                            "one JSON object; nothing when the fields make no gear pair",
+                            true);
+        }
         command->callback([&chosen, &spec] { chosen = &spec; });
     }
 
@@ -238,7 +378,10 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         return kUsage;
     }
     const auto& before = std::get<commands::Fields>(fields);
-    return report(commands::run(chosen->command, before), before, options, out, err);
+    if (!chosen->command) {
+        return runGeometry(before, options, out, err);
+    }
+    return report(commands::run(*chosen->command, before), before, options, out, err);
 }
 
 }  // namespace cli

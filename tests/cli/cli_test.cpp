@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <locale>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/app.h"
+#include "commands/commands.h"
+#include "geometry/format.h"
+#include "geometry/pair.h"
+#include "geometry/report.h"
+#include "platform/convert.h"
 
 namespace {
 
@@ -87,6 +95,8 @@ TEST(Cli, UsageErrors) {
         {{"aw", "--m", "1", "--m", "2"}, "--m"},
         {{"aw", "--bogus", "1"}, "--bogus"},
         {{"length"}, "length"},
+        {{"length"}, "beta, reset, geometry"},
+        {{"aw", "--b", "20"}, "--b"},
         {{}, "subcommand"},
     };
     for (const auto& c : cases) {
@@ -132,12 +142,250 @@ TEST(Cli, HelpAndVersion) {
     const Result help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("beta"), std::string::npos);
+    const Result geometryHelp = run({"geometry", "--help"});
+    EXPECT_EQ(geometryHelp.status, 0);
+    EXPECT_NE(geometryHelp.out.find("--b TEXT"), std::string::npos);
     const Result commandHelp = run({"aw", "--help"});
     EXPECT_EQ(commandHelp.status, 0);
     EXPECT_NE(commandHelp.out.find("--as-window"), std::string::npos);
     const Result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "gearcalc-cli 1.0\n");
+}
+
+// A helical pair with both gears shifted.
+const std::vector<std::string> kHelical = {"geometry", "--m",   "2.5",  "--z1",  "18",
+                                           "--z2",     "45",    "--x1", "0.3",   "--x2",
+                                           "0.2",      "--deg", "12",   "--min", "30"};
+
+std::vector<std::string> helical(std::vector<std::string> more) {
+    std::vector<std::string> args = kHelical;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// What the library gives for the helical pair's fields.
+geometry::Geometry helicalGeometry(double aw, std::optional<double> b) {
+    const commands::Fields f = {
+        "2.5", "18", "45", "0.3", "0.2", "12", "30", "0", platform::Str(aw)};
+    const commands::Inputs in = commands::readInputs(f);
+    return std::get<geometry::Geometry>(
+        geometry::compute({in.m, in.z1, in.z2, in.x1, in.x2, in.bet, in.aw, b}));
+}
+
+std::vector<std::string> keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> out;
+    for (const auto& item : object.items()) {
+        out.push_back(item.key());
+    }
+    return out;
+}
+
+TEST(CliGeometry, JsonHoldsTheLibrarysValues) {
+    using geometry::toDegrees;
+    const Result r = run(helical({"--aw", "81.852", "--b", "20", "--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(keys(j), (std::vector<std::string>{"pair", "pinion", "wheel", "checks"}));
+    EXPECT_EQ(keys(j["pair"]),
+              (std::vector<std::string>{"u", "a", "aw", "alpha_t", "alpha_tw", "y", "dy", "mt",
+                                        "eps_alpha", "eps_beta", "eps_gamma"}));
+    const std::vector<std::string> gearKeys = {"d", "db",  "dw",   "da", "df",
+                                               "h", "san", "xmin", "zw", "W"};
+    EXPECT_EQ(keys(j["pinion"]), gearKeys);
+    EXPECT_EQ(keys(j["wheel"]), gearKeys);
+
+    // Exact equality: the text must read back to the very same doubles.
+    const geometry::Geometry g = helicalGeometry(81.852, 20.0);
+    const auto& p = j["pair"];
+    EXPECT_EQ(p["u"].get<double>(), g.pair.u);
+    EXPECT_EQ(p["a"].get<double>(), g.pair.a);
+    EXPECT_EQ(p["aw"].get<double>(), g.pair.aw);
+    EXPECT_EQ(p["alpha_t"].get<double>(), toDegrees(g.pair.alphaT));
+    EXPECT_EQ(p["alpha_tw"].get<double>(), toDegrees(g.pair.alphaTw));
+    EXPECT_EQ(p["y"].get<double>(), g.pair.y);
+    EXPECT_EQ(p["dy"].get<double>(), g.pair.dy);
+    EXPECT_EQ(p["mt"].get<double>(), g.pair.mt);
+    EXPECT_EQ(p["eps_alpha"].get<double>(), g.pair.epsAlpha);
+    EXPECT_EQ(p["eps_beta"].get<double>(), *g.pair.epsBeta);
+    EXPECT_EQ(p["eps_gamma"].get<double>(), *g.pair.epsGamma);
+    EXPECT_NEAR(p["aw"].get<double>(), 81.852, 5e-4);
+    for (const auto& [key, gear] : {std::pair{"pinion", g.pinion}, std::pair{"wheel", g.wheel}}) {
+        const auto& o = j[key];
+        EXPECT_EQ(o["d"].get<double>(), gear.d) << key;
+        EXPECT_EQ(o["db"].get<double>(), gear.db) << key;
+        EXPECT_EQ(o["dw"].get<double>(), gear.dw) << key;
+        EXPECT_EQ(o["da"].get<double>(), gear.da) << key;
+        EXPECT_EQ(o["df"].get<double>(), gear.df) << key;
+        EXPECT_EQ(o["h"].get<double>(), gear.h) << key;
+        EXPECT_EQ(o["san"].get<double>(), gear.san) << key;
+        EXPECT_EQ(o["xmin"].get<double>(), gear.xmin) << key;
+        EXPECT_TRUE(o["zw"].is_number_integer()) << key;
+        EXPECT_EQ(o["zw"].get<int>(), gear.zw) << key;
+        EXPECT_EQ(o["W"].get<double>(), gear.W) << key;
+    }
+    ASSERT_EQ(j["checks"].size(), g.checks.size());
+    for (std::size_t i = 0; i < g.checks.size(); ++i) {
+        const auto& c = j["checks"][i];
+        EXPECT_EQ(keys(c), (std::vector<std::string>{"subject", "check", "ok", "text"}));
+        EXPECT_EQ(c["subject"], geometry::subjectName(g.checks[i].subject));
+        EXPECT_EQ(c["check"], g.checks[i].check);
+        EXPECT_EQ(c["ok"], g.checks[i].ok);
+        EXPECT_EQ(c["text"], g.checks[i].text);
+    }
+
+    // Without a face width there is no overlap ratio.
+    const Result noB = run(helical({"--aw", "81.852", "--json"}));
+    ASSERT_EQ(noB.status, 0);
+    EXPECT_EQ(keys(nlohmann::ordered_json::parse(noB.out)["pair"]),
+              (std::vector<std::string>{"u", "a", "aw", "alpha_t", "alpha_tw", "y", "dy", "mt",
+                                        "eps_alpha"}));
+}
+
+std::size_t codePoints(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+// The code-point column where `part` starts in `line`, searched from byte `from`.
+std::size_t columnOf(const std::string& line, const std::string& part, std::size_t from = 0) {
+    const std::size_t at = line.find(part, from);
+    if (at == std::string::npos) {
+        throw std::runtime_error("\"" + part + "\" not in \"" + line + "\"");
+    }
+    return codePoints(std::string_view(line).substr(0, at));
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+// A design whose field center distance is off its shifts' one: a check fails.
+TEST(CliGeometry, TextIsAlignedAndAFailedCheckIsStillAnAnswer) {
+    const Result r = run(helical({"--aw", "82", "--b", "20"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const geometry::Geometry g = helicalGeometry(82, 20.0);
+    const std::vector<geometry::Row> rows = geometry::tableRows(g);
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 1 + rows.size() + 1 + g.checks.size()) << r.out;
+
+    const std::size_t pinionAt = columnOf(out[0], "шестерня");
+    const std::size_t wheelAt = columnOf(out[0], "колесо");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& line = out[1 + i];
+        const geometry::Row& row = rows[i];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.rfind(std::string(row.symbol), 0), 0u);
+        EXPECT_NE(line.find(std::string(row.name)), std::string::npos);
+        // The values follow a blank; the wheel's after the pinion's, which may be equal.
+        const geometry::Cell& first = row.pair ? *row.pair : *row.pinion;
+        EXPECT_EQ(columnOf(line, " " + first.text) + 1, pinionAt);
+        if (row.wheel) {
+            const std::size_t after = line.find(" " + first.text) + 1;
+            EXPECT_EQ(columnOf(line, " " + row.wheel->text, after) + 1, wheelAt);
+        }
+    }
+    EXPECT_EQ(out[1 + rows.size()], "");
+
+    bool failed = false;
+    for (std::size_t i = 0; i < g.checks.size(); ++i) {
+        EXPECT_EQ(out[2 + rows.size() + i], (g.checks[i].ok ? "  " : "! ") + g.checks[i].text);
+        failed |= !g.checks[i].ok;
+    }
+    EXPECT_TRUE(failed);
+
+    const Result json = run(helical({"--aw", "82", "--json"}));
+    EXPECT_EQ(json.status, 0);
+    bool centerDistanceFails = false;
+    const auto j = nlohmann::json::parse(json.out);
+    for (const auto& c : j["checks"]) {
+        centerDistanceFails |= c["check"] == "center_distance" && c["ok"] == false;
+    }
+    EXPECT_TRUE(centerDistanceFails);
+}
+
+TEST(CliGeometry, NoGearPair) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        // The window's initial fields: teeth 1 and 1.
+        {{"geometry"}, "z1"},
+        {{"geometry", "--z1", "40.5", "--z2", "40"}, "Число зубьев шестерни z1"},
+        {{"geometry", "--m", "0", "--z1", "20", "--z2", "40"}, "Модуль m"},
+        {{"geometry", "--z1", "20", "--z2", "40", "--b", "0"}, "Ширина венца b"},
+    };
+    for (const auto& c : cases) {
+        for (const bool json : {false, true}) {
+            std::vector<std::string> args = c.args;
+            if (json) {
+                args.push_back("--json");
+            }
+            const Result r = run(args);
+            EXPECT_EQ(r.status, 1) << c.says;
+            EXPECT_EQ(r.out, "") << c.says;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.back(), '\n');
+        }
+    }
+}
+
+TEST(CliGeometry, FaceWidthIsReadStrictlyUnlessAsWindow) {
+    const std::vector<std::string> spurPair = {"geometry", "--m", "2",    "--z1", "20",
+                                               "--z2",     "40",  "--aw", "60",   "--json"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = spurPair;
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    };
+    for (const auto& b : {std::vector<std::string>{"--b", "2,5"}, {"--b", "20mm"}, {"--b="}}) {
+        const Result r = with(b);
+        EXPECT_EQ(r.status, 2) << b[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("gearcalc-cli geometry: --b: ", 0), 0u) << r.err;
+    }
+    const Result asWindow = with({"--b", "2,5", "--as-window"});
+    const Result two = with({"--b", "2"});
+    ASSERT_EQ(asWindow.status, 0) << asWindow.err;
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(asWindow.out, two.out);
+    EXPECT_TRUE(nlohmann::json::parse(two.out)["pair"].contains("eps_beta"));
+}
+
+// The output must not follow the process locale, here one with a decimal
+// comma, in C's conversions or in the C++ streams.
+TEST(CliGeometry, SameOutputUnderARussianLocale) {
+    const std::vector<std::string> designs[] = {helical({"--aw", "81.852", "--b", "20"}),
+                                                helical({"--aw", "81.852", "--b", "20", "--json"})};
+    std::vector<Result> plain;
+    for (const auto& args : designs) {
+        plain.push_back(run(args));
+    }
+    if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) {
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale";
+    }
+    const std::locale before = std::locale::global(std::locale("ru_RU.UTF-8"));
+    std::vector<Result> russian;
+    for (const auto& args : designs) {
+        russian.push_back(run(args));
+    }
+    std::locale::global(before);
+    std::setlocale(LC_ALL, "C");
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(russian[i].status, 0);
+        EXPECT_EQ(russian[i].out, plain[i].out);
+    }
+    EXPECT_NE(plain[0].out.find("81.852"), std::string::npos);
 }
 
 }  // namespace
