@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include "drawing/scene.h"
+
+class QPainter;
+
+// The drawing of the pair on a Qt paint device: the window, PNG files, the
+// PDF report. Qt Gui only, no widgets, no display.
+namespace render {
+
+// What is drawn besides the two outlines.
+struct Visibility {
+    bool reference = true;
+    bool base = true;
+    bool workingPitch = true;
+    bool tip = true;
+    bool root = true;
+    bool lineOfAction = true;
+
+    bool shows(drawing::CircleKind kind) const;
+};
+
+enum class Framing {
+    wholePair,  // both gears whole
+    meshZone,   // magnified around the pitch point
+};
+
+// The part of the drawing's plane (mm, y up) that a framing shows.
+QRectF world(const drawing::PairBlank& pair, Framing framing);
+
+// Paints the scene so that `world` fills `target` (device coordinates),
+// keeping the aspect ratio and centred. Lines keep their width in device
+// pixels, so the picture stays sharp at any scale.
+void paint(QPainter& painter, const drawing::Scene& scene, const QRectF& target,
+           const QRectF& world, const Visibility& visibility);
+
+// The scene as an image of `size` pixels on white.
+QImage image(const drawing::Scene& scene, QSize size, const QRectF& world,
+             const Visibility& visibility);
+
+}  // namespace render
