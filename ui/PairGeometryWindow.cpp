@@ -1,7 +1,9 @@
 #include "ui/PairGeometryWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -16,16 +18,25 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSlider>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
+#include <numbers>
 
 #include "commands/prompts.h"
+#include "drawing/export.h"
+#include "drawing/pair_blank.h"
 #include "geometry/format.h"
 #include "geometry/report.h"
 #include "platform/convert.h"
 #include "platform/message_sink.h"
 #include "ui/Form1.h"
+#include "ui/MeshView.h"
 
 namespace {
 
@@ -46,6 +57,9 @@ constexpr const char* kReadingNames[commands::kFieldCount] = {
     commands::kAw,
 };
 
+// Positions of the rotation slider across one angular pitch.
+constexpr int kRotationSteps = 360;
+
 const char* const kColumns[] = {"Обозначение", "Параметр", "Шестерня", "Колесо", "Ед."};
 
 }  // namespace
@@ -58,7 +72,14 @@ PairGeometryWindow::PairGeometryWindow(Form1* form, QWidget* parent)
     // Closing the main window ends the program, this one open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setChildrenCollapsible(false);
+    outer->addWidget(splitter);
+    auto* left = new QWidget(splitter);
+    auto* layout = new QVBoxLayout(left);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* inputs = new QGridLayout;
     for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
         auto* label = new QLabel(this);
@@ -122,6 +143,69 @@ PairGeometryWindow::PairGeometryWindow(Form1* form, QWidget* parent)
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
+    picturePanel_ = new QWidget(splitter);
+    auto* picture = new QVBoxLayout(picturePanel_);
+    picture->setContentsMargins(0, 0, 0, 0);
+    auto* viewRow = new QHBoxLayout;
+    framing_ = new QComboBox(picturePanel_);
+    framing_->setObjectName(QStringLiteral("framing"));
+    framing_->setAccessibleName(qs("Что показать"));
+    framing_->addItem(qs("Вся передача"));
+    framing_->addItem(qs("Зона зацепления"));
+    viewRow->addWidget(framing_);
+    viewRow->addStretch(1);
+    picture->addLayout(viewRow);
+    auto* layers = new QGridLayout;
+    const std::pair<const char*, const char*> layerNames[] = {
+        {"showReference", "делительные окружности"},
+        {"showBase", "основные окружности"},
+        {"showWorkingPitch", "начальные окружности"},
+        {"showTip", "окружности вершин"},
+        {"showRoot", "окружности впадин"},
+        {"showLineOfAction", "линия зацепления"},
+    };
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        auto* box = new QCheckBox(qs(layerNames[i].second), picturePanel_);
+        box->setObjectName(QString::fromLatin1(layerNames[i].first));
+        box->setAccessibleName(qs(layerNames[i].second));
+        box->setChecked(true);
+        connect(box, &QCheckBox::toggled, this, &PairGeometryWindow::updateVisibility);
+        shown_[i] = box;
+        layers->addWidget(box, static_cast<int>(i / 2), static_cast<int>(i % 2));
+    }
+    picture->addLayout(layers);
+    meshView_ = new MeshView(picturePanel_);
+    picture->addWidget(meshView_, 1);
+    auto* rotationRow = new QHBoxLayout;
+    auto* rotationLabel = new QLabel(qs("поворот шестерни"), picturePanel_);
+    rotation_ = new QSlider(Qt::Horizontal, picturePanel_);
+    rotation_->setObjectName(QStringLiteral("rotation"));
+    rotation_->setAccessibleName(qs("Поворот шестерни на один угловой шаг"));
+    rotation_->setRange(0, kRotationSteps);
+    rotationLabel->setBuddy(rotation_);
+    rotationRow->addWidget(rotationLabel);
+    rotationRow->addWidget(rotation_, 1);
+    picture->addLayout(rotationRow);
+    auto* exportRow = new QHBoxLayout;
+    const std::pair<const char*, Format> exports[] = {
+        {"SVG…", Format::svg}, {"PNG…", Format::png}, {"DXF…", Format::dxf}};
+    for (const auto& [caption, format] : exports) {
+        auto* button = new QPushButton(qs(caption), picturePanel_);
+        const QString name = qs(caption).chopped(1);
+        button->setObjectName(QStringLiteral("export") + name);
+        button->setAccessibleName(qs("Сохранить чертёж в ") + name);
+        connect(button, &QPushButton::clicked, this, [this, f = format] { askAndExport(f); });
+        exportRow->addWidget(button);
+    }
+    exportRow->addStretch(1);
+    picture->addLayout(exportRow);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    connect(framing_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        meshView_->setFraming(index == 1 ? render::Framing::meshZone : render::Framing::wholePair);
+    });
+    connect(rotation_, &QSlider::valueChanged, this, [this] { updatePicture(); });
     connect(copy_, &QPushButton::clicked, this, &PairGeometryWindow::copyTable);
     connect(savePdf_, &QPushButton::clicked, this, &PairGeometryWindow::askAndSavePdf);
     connect(faceWidth_, &QLineEdit::textChanged, this, &PairGeometryWindow::refresh);
@@ -129,7 +213,7 @@ PairGeometryWindow::PairGeometryWindow(Form1* form, QWidget* parent)
 
     okIcon_ = style()->standardIcon(QStyle::SP_DialogApplyButton);
     badIcon_ = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    resize(760, 720);
+    resize(1200, 720);
     refresh();
 }
 
@@ -175,6 +259,8 @@ void PairGeometryWindow::refresh() {
         checks_->hide();
         copy_->setEnabled(false);
         savePdf_->setEnabled(false);
+        picturePanel_->hide();
+        schedulePicture();
         return;
     }
     failure_->hide();
@@ -182,7 +268,118 @@ void PairGeometryWindow::refresh() {
     checks_->show();
     copy_->setEnabled(true);
     savePdf_->setEnabled(true);
+    picturePanel_->show();
     showGeometry(std::get<geometry::Geometry>(outcome_));
+    schedulePicture();
+}
+
+void PairGeometryWindow::schedulePicture() {
+    if (!picturePending_) {
+        picturePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            picturePending_ = false;
+            updatePicture();
+        });
+    }
+}
+
+double PairGeometryWindow::rotationAngle() const {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    if (!g) {
+        return 0;
+    }
+    // Through one angular pitch of the pinion.
+    return 2 * std::numbers::pi / g->pinion.z * rotation_->value() / kRotationSteps;
+}
+
+void PairGeometryWindow::updatePicture() {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    if (!g) {
+        meshView_->setPair(std::nullopt);
+        return;
+    }
+    const drawing::PairBlank blank = drawing::pairBlank(*g);
+    const auto& old = meshView_->pair();
+    const bool same = old && old->m == blank.m && old->beta == blank.beta && old->aw == blank.aw &&
+                      old->pinion.z == blank.pinion.z && old->pinion.x == blank.pinion.x &&
+                      old->pinion.da == blank.pinion.da && old->pinion.df == blank.pinion.df &&
+                      old->wheel.z == blank.wheel.z && old->wheel.x == blank.wheel.x &&
+                      old->wheel.da == blank.wheel.da && old->wheel.df == blank.wheel.df;
+    if (!same) {
+        meshView_->setPair(blank);
+    }
+    meshView_->setRotation(rotationAngle());
+}
+
+void PairGeometryWindow::updateVisibility() {
+    render::Visibility v;
+    v.reference = shown_[0]->isChecked();
+    v.base = shown_[1]->isChecked();
+    v.workingPitch = shown_[2]->isChecked();
+    v.tip = shown_[3]->isChecked();
+    v.root = shown_[4]->isChecked();
+    v.lineOfAction = shown_[5]->isChecked();
+    meshView_->setVisibility(v);
+}
+
+std::optional<drawing::Scene> PairGeometryWindow::currentScene() const {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    if (!g) {
+        return std::nullopt;
+    }
+    return drawing::makeScene(drawing::pairBlank(*g), rotationAngle());
+}
+
+std::optional<QString> PairGeometryWindow::exportPicture(Format format, const QString& path) const {
+    const auto* g = std::get_if<geometry::Geometry>(&outcome_);
+    const std::optional<drawing::Scene> scene = currentScene();
+    if (!g || !scene) {
+        return qs("Геометрия передачи не определена.");
+    }
+    if (format == Format::png) {
+        const drawing::PairBlank blank = drawing::pairBlank(*g);
+        const QRectF world = render::world(blank, render::Framing::wholePair);
+        const int width = 1600;
+        const int height = static_cast<int>(std::lround(width * world.height() / world.width()));
+        const QImage img =
+            render::image(*scene, QSize(width, height), world, meshView_->visibility());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            return file.errorString();
+        }
+        if (!img.save(&file, "PNG")) {
+            return file.errorString().isEmpty() ? qs("не удалось записать PNG")
+                                                : file.errorString();
+        }
+        return std::nullopt;
+    }
+    const std::string text =
+        format == Format::svg ? drawing::toSvg(*scene) : drawing::toDxf(*scene);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+void PairGeometryWindow::askAndExport(Format format) {
+    const char* names[] = {"svg", "png", "dxf"};
+    const QString ext = QString::fromLatin1(names[static_cast<int>(format)]);
+    const QString path =
+        QFileDialog::getSaveFileName(this, qs("Сохранить чертёж"), qs("передача.") + ext,
+                                     ext.toUpper() + QStringLiteral(" (*.") + ext + ')');
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto why = exportPicture(format, path)) {
+        platform::MsgBox(
+            (qs("Не удалось сохранить «") + path + qs("»: ") + *why + '.').toStdString(),
+            platform::kWarning, "Сохранение чертежа");
+    }
 }
 
 void PairGeometryWindow::showGeometry(const geometry::Geometry& g) {
@@ -361,6 +558,13 @@ std::optional<QString> PairGeometryWindow::savePdf(const QString& path) const {
             p.boundingRect(QRect(0, y, page.width(), page.height() - y), Qt::TextWordWrap, s);
         p.drawText(QRect(0, y, page.width(), box.height()), Qt::TextWordWrap, s);
         y += box.height() + line / 4;
+    }
+    // The picture of the whole pair in what is left of the page.
+    if (const auto scene = currentScene(); scene && page.height() - y > 30 * mm) {
+        const drawing::PairBlank blank = drawing::pairBlank(*g);
+        const QRectF area(0, y + line / 2, page.width(), page.height() - y - line / 2);
+        render::paint(p, *scene, area, render::world(blank, render::Framing::wholePair),
+                      meshView_->visibility());
     }
     if (!p.end()) {
         return qs("не удалось завершить запись PDF");

@@ -7,9 +7,14 @@
 #include <string>
 
 #include "commands/commands.h"
+#include "drawing/scene.h"
 #include "geometry/pair.h"
 
 class Form1;
+class MeshView;
+class QCheckBox;
+class QComboBox;
+class QSlider;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -34,11 +39,28 @@ public:
     // Writes the one-page A4 report; on failure returns why.
     std::optional<QString> savePdf(const QString& path) const;
 
+    // The picture as it stands (rotation, framing aside: the whole pair) in
+    // a file; on failure returns why.
+    enum class Format { svg, png, dxf };
+    std::optional<QString> exportPicture(Format format, const QString& path) const;
+
+    MeshView* meshView() const { return meshView_; }
+
     // The geometry last shown, or nothing when the fields give none.
     const geometry::Outcome& outcome() const { return outcome_; }
 
 private:
     void copyTable();
+    void askAndExport(Format format);
+    // Follows the table once per turn of the event loop, so that typing
+    // costs no more than the table does.
+    void schedulePicture();
+    void updatePicture();
+    void updateVisibility();
+    // The pinion's rotation the slider sets, in radians.
+    double rotationAngle() const;
+    // The scene at the current rotation, or none without a geometry.
+    std::optional<drawing::Scene> currentScene() const;
     void askAndSavePdf();
     void showGeometry(const geometry::Geometry& g);
     // The face width as the field reads it; none while the field is blank.
@@ -54,6 +76,12 @@ private:
     QListWidget* checks_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* savePdf_ = nullptr;
+    QWidget* picturePanel_ = nullptr;
+    MeshView* meshView_ = nullptr;
+    QComboBox* framing_ = nullptr;
+    QSlider* rotation_ = nullptr;
+    std::array<QCheckBox*, 6> shown_{};
+    bool picturePending_ = false;
     QIcon okIcon_, badIcon_;
     geometry::Outcome outcome_;
 };

@@ -2,14 +2,18 @@
 // geometry or why there is none, copies its table and writes its report.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "tests/ui/form_fixture.h"
+#include "ui/MeshView.h"
 #include "ui/PairGeometryWindow.h"
 
 namespace {
@@ -57,6 +61,9 @@ private slots:
     void copiesTableForASpreadsheet();
     void writesOnePagePdf();
     void saveFailureSaysWhy();
+    void pictureFollowsAfterTheTable();
+    void rotationTurnsThroughOnePitch();
+    void exportsThePicture();
     void opensWithF2AndFromMenus();
     void controlsHaveNames();
 };
@@ -154,6 +161,52 @@ void PairGeometryTest::saveFailureSaysWhy() {
     QVERIFY(!why->isEmpty());
 }
 
+// The outlines are recomputed once per turn of the event loop, after the
+// table, and not at all without a geometry.
+void PairGeometryTest::pictureFollowsAfterTheTable() {
+    Companion c;
+    c.w->show();
+    QTRY_VERIFY(c.w->meshView()->pair().has_value());
+    QCOMPARE(c.w->meshView()->pair()->pinion.z, 18.0);
+    c.f.set({{1, "20"}});
+    QCOMPARE(c.cell(u("d")), u("51.214"));
+    QCOMPARE(c.w->meshView()->pair()->pinion.z, 18.0);
+    QTRY_COMPARE(c.w->meshView()->pair()->pinion.z, 20.0);
+    c.f.set({{1, "40.5"}});
+    QVERIFY(!c.w->meshView()->isVisibleTo(c.w));
+    QTRY_VERIFY(!c.w->meshView()->pair().has_value());
+    QVERIFY(c.w->meshView()->scene().layers.empty());
+}
+
+void PairGeometryTest::rotationTurnsThroughOnePitch() {
+    Companion c;
+    c.w->show();
+    auto* slider = c.child<QSlider>("rotation");
+    slider->setValue(slider->maximum());
+    QTRY_COMPARE(c.w->meshView()->rotation(), 2 * std::acos(-1.0) / 18);
+    const auto before = c.w->meshView()->scene().layers[0].outlines[0];
+    slider->setValue(slider->maximum() / 2);
+    QVERIFY(c.w->meshView()->scene().layers[0].outlines[0].front().y != before.front().y);
+}
+
+void PairGeometryTest::exportsThePicture() {
+    Companion c;
+    QTemporaryDir dir;
+    using F = PairGeometryWindow::Format;
+    const std::pair<F, QByteArray> formats[] = {
+        {F::svg, "<svg"}, {F::png, "\x89PNG"}, {F::dxf, "AC1009"}};
+    for (const auto& [format, mark] : formats) {
+        const QString path = dir.filePath(QStringLiteral("pair.%1").arg(int(format)));
+        QCOMPARE(c.w->exportPicture(format, path), std::optional<QString>());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(mark), path.toUtf8().constData());
+        const auto failed = c.w->exportPicture(format, QStringLiteral("/nonexistent/pair"));
+        QVERIFY(failed && !failed->isEmpty());
+    }
+}
+
 void PairGeometryTest::opensWithF2AndFromMenus() {
     FormFixture f;
     f.form->show();
@@ -183,7 +236,12 @@ void PairGeometryTest::controlsHaveNames() {
     }
     if (qEnvironmentVariableIsSet("GEARCALC_SHOT")) {
         c.w->show();
+        QTest::qWait(50);
         c.w->grab().save(qEnvironmentVariable("GEARCALC_SHOT"));
+        c.child<QComboBox>("framing")->setCurrentIndex(1);
+        c.child<QSlider>("rotation")->setValue(120);
+        QTest::qWait(50);
+        c.w->meshView()->grab().save(qEnvironmentVariable("GEARCALC_SHOT") + ".zone.png");
     }
 }
 
