@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <map>
 #include <memory>
 
 #include "platform/message_sink.h"
 #include "ui/Form1.h"
+#include "ui/MeshView.h"
+#include "ui/PairGeometryWindow.h"
 
 namespace {
 
@@ -98,6 +101,31 @@ void Keystroke(benchmark::State& state) {
     }
 }
 BENCHMARK(Keystroke);
+
+// One frame of the picture while the rotation slider moves: the scene at
+// the new angle and its painting, for a pair of 40 and 200 teeth.
+void MeshFrame(benchmark::State& state) {
+    setFields(with(kTypical, {{0, "2"},
+                              {1, "40"},
+                              {2, "200"},
+                              {3, "0.2"},
+                              {4, "0"},
+                              {5, "10"},
+                              {7, "0"},
+                              {6, "244.5"}}));
+    form->showPairGeometry(false);
+    MeshView* view = form->pairGeometry()->meshView();
+    view->resize(800, 600);
+    QApplication::processEvents();
+    QPixmap frame(view->size());
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 0.001;
+        view->setRotation(angle);
+        view->render(&frame);
+    }
+}
+BENCHMARK(MeshFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -102,7 +102,7 @@ void paint(QPainter& painter, const drawing::Scene& scene, const QRectF& target,
         const bool pinion = layer.name == drawing::kPinionLayer;
         const bool wheel = layer.name == drawing::kWheelLayer;
         for (const auto& outline : layer.outlines) {
-            painter.setPen(cosmetic(kOutline, 1.2));
+            painter.setPen(cosmetic(kOutline, 1));
             painter.setBrush(pinion ? kPinionFill : wheel ? kWheelFill : QColor(Qt::transparent));
             painter.drawPath(polygonPath(outline));
         }

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QPixmap>
 #include <QPushButton>
 #include <cmath>
@@ -230,7 +232,17 @@ void Form1::showPairGeometry(bool activate) {
     if (activate) {
         pairGeometry_->raise();
         pairGeometry_->activateWindow();
+        return;
     }
+    // Some platforms activate every new window: hand the focus back once the
+    // companion's own show has been processed.
+    QPointer<QWidget> had = focusWidget();
+    QTimer::singleShot(0, this, [this, had] {
+        activateWindow();
+        if (had) {
+            had->setFocus();
+        }
+    });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

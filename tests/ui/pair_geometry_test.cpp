@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private slots:
     void rotationTurnsThroughOnePitch();
     void exportsThePicture();
     void opensWithF2AndFromMenus();
+    void opensBesideWithoutTakingTheFocus();
     void controlsHaveNames();
 };
 
@@ -219,10 +221,33 @@ void PairGeometryTest::opensWithF2AndFromMenus() {
     QVERIFY(action);
     QCOMPARE(action->text(), u("Геометрия передачи…"));
     QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F2));
+    auto* edit = f.field(6);
+    emit edit->customContextMenuRequested(QPoint(2, 2));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->actions().back(), action);
+    menu->close();
     // Closing it leaves the main window as it is.
     f.form->pairGeometry()->close();
     QVERIFY(f.form->isVisible());
     QVERIFY(!f.form->pairGeometry()->testAttribute(Qt::WA_QuitOnClose));
+}
+
+// As with --pair-geometry: the companion opens beside the main window and
+// leaves the focus in its first field.
+void PairGeometryTest::opensBesideWithoutTakingTheFocus() {
+    FormFixture f;
+    f.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.get()));
+    f.form->activateWindow();
+    f.form->showPairGeometry(false);
+    PairGeometryWindow* w = f.form->pairGeometry();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(w->x() > f.form->frameGeometry().right());
+    QTRY_COMPARE(QApplication::focusWidget(), f.field(1));
+    QTRY_VERIFY(f.form->isActiveWindow());
 }
 
 void PairGeometryTest::controlsHaveNames() {
