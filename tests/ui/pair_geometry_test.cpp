@@ -266,7 +266,9 @@ void PairGeometryTest::controlsHaveNames() {
         c.child<QComboBox>("framing")->setCurrentIndex(1);
         c.child<QSlider>("rotation")->setValue(120);
         QTest::qWait(50);
-        c.w->meshView()->grab().save(qEnvironmentVariable("GEARCALC_SHOT") + ".zone.png");
+        QString zone = qEnvironmentVariable("GEARCALC_SHOT");
+        zone.replace(QStringLiteral(".png"), QStringLiteral("-zone.png"));
+        c.w->meshView()->grab().save(zone);
     }
 }
 
