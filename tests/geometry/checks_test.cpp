@@ -9,6 +9,7 @@
 #include "geometry/format.h"
 #include "geometry/pair.h"
 #include "platform/convert.h"
+#include "tests/geometry/compute.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ using geometry::Inputs;
 double deg(double d) { return d * std::atan(1.0) / 45; }
 
 const Inputs typical{2.5, 18, 45, 0.3, 0.2, deg(12.5), 81.852, std::nullopt};
-
-Geometry geo(const Inputs& in) {
-    auto out = geometry::compute(in);
-    if (auto* f = std::get_if<geometry::Failure>(&out)) {
-        ADD_FAILURE() << f->text;
-        return Geometry{};
-    }
-    return std::get<Geometry>(out);
-}
 
 Check find(const Geometry& g, const std::string& name, Check::Subject s) {
     for (const Check& c : g.checks) {

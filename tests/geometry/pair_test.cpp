@@ -7,6 +7,7 @@
 
 #include "calc/gear.h"
 #include "geometry/involute.h"
+#include "tests/geometry/compute.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ using geometry::Inputs;
 
 double deg(double d) { return d * std::atan(1.0) / 45; }
 double toDeg(double r) { return r * 45 / std::atan(1.0); }
-
-Geometry geo(const Inputs& in) {
-    auto out = geometry::compute(in);
-    if (auto* f = std::get_if<geometry::Failure>(&out)) {
-        ADD_FAILURE() << f->text;
-        return Geometry{};
-    }
-    return std::get<Geometry>(out);
-}
 
 // KHK Gears, Gear Technical Reference, "Calculation of Gear Dimensions":
 // the profile shifted spur gear pair. m = 3, z = 12 and 24, x = 0.6 and 0.36.
