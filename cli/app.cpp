@@ -1,8 +1,17 @@
 #include "cli/app.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -11,9 +20,13 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "drawing/export.h"
+#include "drawing/pair_blank.h"
+#include "drawing/scene.h"
 #include "geometry/pair.h"
 #include "geometry/report.h"
 #include "platform/convert.h"
+#include "render/paint.h"
 
 #ifndef GEARCALC_VERSION
 #define GEARCALC_VERSION "unknown"
@@ -52,9 +65,15 @@ std::vector<std::string> protectEmptyValues(int argc, const char* const* argv) {
 // The nine field options and the output switches every command shares.
 struct FieldOptions {
     std::array<std::optional<std::string>, commands::kFieldCount> texts;
-    std::optional<std::string> faceWidth;  // geometry only
+    std::optional<std::string> faceWidth;  // geometry and drawing only
     bool json = false;
     bool asWindow = false;
+};
+
+// The drawing's own options.
+struct DrawOptions {
+    std::optional<std::string> angle;  // the pinion's rotation, degrees
+    std::optional<std::string> svg, png, dxf;
 };
 
 constexpr const char* kFieldHelp[commands::kFieldCount] = {
@@ -69,18 +88,20 @@ constexpr const char* kFieldHelp[commands::kFieldCount] = {
     "center distance, mm",
 };
 
-// The face width is an option of the geometry only.
+// The face width is an option of the geometry and the drawing only: a
+// command without faceWidthHelp has no --b, one without jsonHelp no --json.
 void addFieldOptions(CLI::App& command, FieldOptions& options, const char* jsonHelp,
-                     bool faceWidth) {
+                     const char* faceWidthHelp) {
     for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
         const std::string name = "--" + std::string(commands::fieldKey(static_cast<Field>(i)));
         command.add_option(name, options.texts[i], kFieldHelp[i])->option_text("TEXT");
     }
-    if (faceWidth) {
-        command.add_option("--b", options.faceWidth, "face width, mm (left out: no overlap ratio)")
-            ->option_text("TEXT");
+    if (faceWidthHelp) {
+        command.add_option("--b", options.faceWidth, faceWidthHelp)->option_text("TEXT");
     }
-    command.add_flag("--json", options.json, jsonHelp);
+    if (jsonHelp) {
+        command.add_flag("--json", options.json, jsonHelp);
+    }
     command.add_flag("--as-window", options.asWindow,
                      "read every text as the window does (\"2,5\" as 2) instead of refusing "
                      "what is not one number");
@@ -168,25 +189,35 @@ int report(const commands::Outcome& outcome, const commands::Fields& before,
     return outcome.stopped ? kStopped : kOk;
 }
 
+enum class Kind { window, geometry, draw };
+
 struct CommandSpec {
     const char* name;
-    std::optional<commands::Command> command;  // none for the geometry
+    Kind kind;
+    std::optional<commands::Command> command;  // the window's commands only
     const char* help;
 };
 
 constexpr CommandSpec kCommands[] = {
-    {"aw", commands::Command::centerDistance, "recompute the center distance"},
-    {"m", commands::Command::module, "recompute the module"},
-    {"z1", commands::Command::pinionTeeth, "recompute the number of teeth of the pinion"},
-    {"z2", commands::Command::wheelTeeth, "recompute the number of teeth of the wheel"},
-    {"x1", commands::Command::pinionShift, "recompute the shift coefficient of the pinion"},
-    {"x2", commands::Command::wheelShift, "recompute the shift coefficient of the wheel"},
-    {"beta", commands::Command::helixAngle,
+    {"aw", Kind::window, commands::Command::centerDistance, "recompute the center distance"},
+    {"m", Kind::window, commands::Command::module, "recompute the module"},
+    {"z1", Kind::window, commands::Command::pinionTeeth,
+     "recompute the number of teeth of the pinion"},
+    {"z2", Kind::window, commands::Command::wheelTeeth,
+     "recompute the number of teeth of the wheel"},
+    {"x1", Kind::window, commands::Command::pinionShift,
+     "recompute the shift coefficient of the pinion"},
+    {"x2", Kind::window, commands::Command::wheelShift,
+     "recompute the shift coefficient of the wheel"},
+    {"beta", Kind::window, commands::Command::helixAngle,
      "recompute the helix angle, printed as degrees, minutes and seconds"},
-    {"reset", commands::Command::angleReset, "set the helix angle back to 0 0 0"},
-    {"geometry", std::nullopt,
+    {"reset", Kind::window, commands::Command::angleReset, "set the helix angle back to 0 0 0"},
+    {"geometry", Kind::geometry, std::nullopt,
      "print the full geometry of the pair and its checks; when the fields make no gear pair, "
      "the reason on standard error and status 1"},
+    {"draw", Kind::draw, std::nullopt,
+     "write a drawing of the meshing pair to an SVG, PNG or DXF file; when the fields make no "
+     "gear pair or the file cannot be written, the reason on standard error and status 1"},
 };
 
 // The face width: none when left out, else read as a field is.
@@ -295,6 +326,11 @@ int reportGeometry(const geometry::Outcome& outcome, const FieldOptions& options
     return kOk;
 }
 
+geometry::Inputs geometryInputs(const commands::Fields& fields, std::optional<double> faceWidth) {
+    const commands::Inputs in = commands::readInputs(fields);
+    return {in.m, in.z1, in.z2, in.x1, in.x2, in.bet, in.aw, faceWidth};
+}
+
 int runGeometry(const commands::Fields& fields, FieldOptions& options, std::ostream& out,
                 std::ostream& err) {
     auto faceWidth = readFaceWidth(options);
@@ -302,10 +338,169 @@ int runGeometry(const commands::Fields& fields, FieldOptions& options, std::ostr
         err << "gearcalc-cli geometry: " << error->message << '\n';
         return kUsage;
     }
-    const commands::Inputs in = commands::readInputs(fields);
-    const geometry::Inputs inputs{in.m,  in.z1,  in.z2, in.x1,
-                                  in.x2, in.bet, in.aw, std::get<std::optional<double>>(faceWidth)};
+    const geometry::Inputs inputs =
+        geometryInputs(fields, std::get<std::optional<double>>(faceWidth));
     return reportGeometry(geometry::compute(inputs), options, out, err);
+}
+
+enum class Format { svg, png, dxf };
+
+// The PNG's width in pixels; its height follows the framing.
+constexpr int kPngWidth = 1600;
+
+// The pinion's rotation in degrees: read as a field's text is, and finite.
+std::variant<double, UsageError> readAngle(DrawOptions& draw, bool asWindow) {
+    if (!draw.angle) {
+        return 0.0;
+    }
+    if (*draw.angle == kEmpty) {
+        draw.angle->clear();
+    }
+    if (auto error = checkText("angle", *draw.angle, asWindow)) {
+        return *error;
+    }
+    const double degrees = platform::Val(*draw.angle);
+    if (!std::isfinite(degrees)) {
+        return UsageError{"--angle: \"" + *draw.angle + "\" is beyond the range of numbers"};
+    }
+    return degrees;
+}
+
+struct Target {
+    Format format;
+    std::string path;
+};
+
+// The one file to write; CLI11 has already refused two of them.
+std::variant<Target, UsageError> readTarget(const DrawOptions& draw) {
+    struct Given {
+        Format format;
+        const char* option;
+        const std::optional<std::string>* path;
+    };
+    const Given given[] = {{Format::svg, "--svg", &draw.svg},
+                           {Format::png, "--png", &draw.png},
+                           {Format::dxf, "--dxf", &draw.dxf}};
+    for (const auto& [format, option, path] : given) {
+        if (*path) {
+            if (**path == kEmpty) {
+                return UsageError{std::string(option) + ": the file name is empty"};
+            }
+            return Target{format, **path};
+        }
+    }
+    return UsageError{"no file to write: give one of --svg FILE, --png FILE, --dxf FILE"};
+}
+
+// The picture of the whole pair as PNG bytes; none if Qt cannot encode it.
+std::optional<std::string> pngBytes(const drawing::Scene& scene, const drawing::PairBlank& blank) {
+    const QRectF world = render::world(blank, render::Framing::wholePair);
+    const int height =
+        std::max(1, static_cast<int>(std::lround(kPngWidth * world.height() / world.width())));
+    const QImage image =
+        render::image(scene, QSize(kPngWidth, height), world, render::Visibility{});
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Writes the bytes to exactly this path, or says why not. A regular file left
+// half written is removed; a device such as /dev/stdout is left alone.
+std::optional<std::string> writeFile(const std::string& path, const std::string& bytes) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return std::string(std::strerror(errno ? errno : EIO));
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fflush(file) != 0) {
+        error = errno ? errno : EIO;
+    }
+    if (std::fclose(file) != 0 && error == 0) {
+        error = errno ? errno : EIO;
+    }
+    if (error == 0) {
+        return std::nullopt;
+    }
+    if (regular) {
+        std::remove(path.c_str());
+    }
+    return std::string(std::strerror(error));
+}
+
+int runDraw(const commands::Fields& fields, FieldOptions& options, DrawOptions& draw,
+            std::ostream& err) {
+    auto faceWidth = readFaceWidth(options);
+    auto angle = readAngle(draw, options.asWindow);
+    auto target = readTarget(draw);
+    for (const UsageError* error :
+         {std::get_if<UsageError>(&faceWidth), std::get_if<UsageError>(&angle),
+          std::get_if<UsageError>(&target)}) {
+        if (error) {
+            err << "gearcalc-cli draw: " << error->message << '\n';
+            return kUsage;
+        }
+    }
+    const geometry::Outcome outcome =
+        geometry::compute(geometryInputs(fields, std::get<std::optional<double>>(faceWidth)));
+    if (const auto* failure = std::get_if<geometry::Failure>(&outcome)) {
+        err << failure->text << '\n';
+        return kStopped;
+    }
+    const drawing::PairBlank blank = drawing::pairBlank(std::get<geometry::Geometry>(outcome));
+    const drawing::Scene scene =
+        drawing::makeScene(blank, std::get<double>(angle) * std::atan(1.0) / 45);
+    const Target& to = std::get<Target>(target);
+    std::optional<std::string> bytes;
+    switch (to.format) {
+        case Format::svg:
+            bytes = drawing::toSvg(scene);
+            break;
+        case Format::dxf:
+            bytes = drawing::toDxf(scene);
+            break;
+        case Format::png:
+            bytes = pngBytes(scene, blank);
+            break;
+    }
+    if (!bytes) {
+        err << "gearcalc-cli draw: cannot write \"" << to.path
+            << "\": the picture could not be encoded as PNG\n";
+        return kStopped;
+    }
+    if (auto why = writeFile(to.path, *bytes)) {
+        err << "gearcalc-cli draw: cannot write \"" << to.path << "\": " << *why << '\n';
+        return kStopped;
+    }
+    return kOk;
+}
+
+// The drawing's options beyond the fields: the angle and the one file.
+void addDrawOptions(CLI::App& command, DrawOptions& draw) {
+    command.add_option("--angle", draw.angle, "rotation of the pinion, degrees (default 0)")
+        ->option_text("DEG");
+    CLI::Option* svg =
+        command.add_option("--svg", draw.svg, "write the drawing as SVG")->option_text("FILE");
+    CLI::Option* png =
+        command
+            .add_option("--png", draw.png,
+                        "write it as a PNG image " + std::to_string(kPngWidth) + " pixels wide")
+            ->option_text("FILE");
+    CLI::Option* dxf = command.add_option("--dxf", draw.dxf, "write it as DXF R12 (AC1009), in mm")
+                           ->option_text("FILE");
+    svg->excludes(png)->excludes(dxf);
+    png->excludes(dxf);
+    command.footer(
+        "Exactly one of --svg, --png and --dxf; the file is written at that path as given, "
+        "replacing one that is there. Nothing is printed on success. Status 1 when the fields "
+        "make no gear pair (no file is written) or the file cannot be written (the reason, "
+        "naming the file, on standard error; a file half written is removed).");
 }
 
 }  // namespace
@@ -313,24 +508,35 @@ int runGeometry(const commands::Fields& fields, FieldOptions& options, std::ostr
 int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{
         "Design calculation of a cylindrical involute gear pair with external mesh at a 20 degree "
-        "profile angle: recomputes one parameter from the others, as the gearcalc window does, or "
-        "prints the pair's full geometry.",
+        "profile angle: recomputes one parameter from the others, as the gearcalc window does, "
+        "prints the pair's full geometry, or draws the pair.",
         "gearcalc-cli"};
     app.set_version_flag("--version", std::string("gearcalc-cli ") + GEARCALC_VERSION);
     app.require_subcommand(1);
 
     FieldOptions options;
+    DrawOptions draw;
     const CommandSpec* chosen = nullptr;
     for (const CommandSpec& spec : kCommands) {
         CLI::App* command = app.add_subcommand(spec.name, spec.help);
-        if (spec.command) {
-            addFieldOptions(*command, options, "print the fields and the boxes as one JSON object",
-                            false);
-        } else {
-            addFieldOptions(*command, options,
-                            "print the values (lengths in mm, angles in degrees) and the checks as "
-                            "one JSON object; nothing when the fields make no gear pair",
-                            true);
+        switch (spec.kind) {
+            case Kind::window:
+                addFieldOptions(*command, options,
+                                "print the fields and the boxes as one JSON object", nullptr);
+                break;
+            case Kind::geometry:
+                addFieldOptions(*command, options,
+                                "print the values (lengths in mm, angles in degrees) and the "
+                                "checks as one JSON object; nothing when the fields make no gear "
+                                "pair",
+                                "face width, mm (left out: no overlap ratio)");
+                break;
+            case Kind::draw:
+                addFieldOptions(*command, options, nullptr,
+                                "face width, mm (checked as for geometry; the drawing is the "
+                                "transverse section)");
+                addDrawOptions(*command, draw);
+                break;
         }
         command->callback([&chosen, &spec] { chosen = &spec; });
     }
@@ -378,8 +584,13 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         return kUsage;
     }
     const auto& before = std::get<commands::Fields>(fields);
-    if (!chosen->command) {
-        return runGeometry(before, options, out, err);
+    switch (chosen->kind) {
+        case Kind::geometry:
+            return runGeometry(before, options, out, err);
+        case Kind::draw:
+            return runDraw(before, options, draw, err);
+        case Kind::window:
+            break;
     }
     return report(commands::run(*chosen->command, before), before, options, out, err);
 }

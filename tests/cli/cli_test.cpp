@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <locale>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -10,6 +19,9 @@
 
 #include "cli/app.h"
 #include "commands/commands.h"
+#include "drawing/export.h"
+#include "drawing/pair_blank.h"
+#include "drawing/scene.h"
 #include "geometry/format.h"
 #include "geometry/pair.h"
 #include "geometry/report.h"
@@ -386,6 +398,189 @@ TEST(CliGeometry, SameOutputUnderARussianLocale) {
         EXPECT_EQ(russian[i].out, plain[i].out);
     }
     EXPECT_NE(plain[0].out.find("81.852"), std::string::npos);
+}
+
+// gearcalc-cli draw, writing into a fresh directory.
+class CliDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name =
+            (std::filesystem::temp_directory_path() / "gearcalc-draw-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr) << std::strerror(errno);
+        dir = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The helical pair at its own center distance, drawn with these options.
+    static Result draw(std::vector<std::string> more) {
+        std::vector<std::string> args = kHelical;
+        args[0] = "draw";
+        args.insert(args.end(), {"--aw", "81.852"});
+        args.insert(args.end(), more.begin(), more.end());
+        return run(args);
+    }
+
+    std::string path(const char* name) const { return (dir / name).string(); }
+    bool empty() const { return std::filesystem::is_empty(dir); }
+
+    std::filesystem::path dir;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+unsigned bigEndian32(const std::string& bytes, std::size_t at) {
+    unsigned n = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return n;
+}
+
+TEST_F(CliDraw, WritesEachFormatAndPrintsNothing) {
+    const Result svg = draw({"--svg", path("pair.svg")});
+    const Result dxf = draw({"--dxf", path("pair.dxf")});
+    const Result png = draw({"--png", path("pair.png")});
+    for (const Result& r : {svg, dxf, png}) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+    }
+
+    const std::string s = contents(path("pair.svg"));
+    EXPECT_TRUE(s.rfind("<?xml", 0) == 0 || s.rfind("<svg", 0) == 0) << s.substr(0, 40);
+    EXPECT_NE(s.find("</svg>"), std::string::npos);
+
+    const std::string d = contents(path("pair.dxf"));
+    EXPECT_NE(d.find("AC1009"), std::string::npos);
+    for (const char* layer : {drawing::kPinionLayer, drawing::kWheelLayer, drawing::kCirclesLayer,
+                              drawing::kLineOfActionLayer}) {
+        EXPECT_NE(d.find(std::string("\n") + layer + "\n"), std::string::npos) << layer;
+    }
+    EXPECT_NE(d.find("EOF"), std::string::npos);
+
+    // The signature, then IHDR with the width and height.
+    const std::string p = contents(path("pair.png"));
+    ASSERT_GT(p.size(), 24u);
+    EXPECT_EQ(p.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(p.substr(12, 4), "IHDR");
+    EXPECT_EQ(bigEndian32(p, 16), 1600u);
+    // Both gears side by side: wider than tall.
+    EXPECT_GT(bigEndian32(p, 20), 800u);
+    EXPECT_LT(bigEndian32(p, 20), 1600u);
+}
+
+// The file holds the library's drawing at the pinion angle read from --angle.
+TEST_F(CliDraw, AngleTurnsThePinion) {
+    const geometry::Geometry g = helicalGeometry(81.852, std::nullopt);
+    const auto expected = [&](double degrees) {
+        return drawing::toSvg(
+            drawing::makeScene(drawing::pairBlank(g), degrees * std::atan(1.0) / 45));
+    };
+    struct Case {
+        std::vector<std::string> angle;
+        double degrees;
+    } cases[] = {
+        {{}, 0},
+        {{"--angle", "7.5"}, 7.5},
+        {{"--angle", "-30"}, -30},
+        {{"--angle", "7,5", "--as-window"}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        std::vector<std::string> args = c.angle;
+        args.insert(args.end(), {"--svg", path("pair.svg")});
+        const Result r = draw(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(contents(path("pair.svg")), expected(c.degrees));
+    }
+    EXPECT_NE(expected(0), expected(7.5));
+}
+
+TEST_F(CliDraw, UsageErrorsWriteNothing) {
+    const std::string svg = path("pair.svg"), dxf = path("pair.dxf");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{}, "--svg FILE, --png FILE, --dxf FILE"},
+        {{"--svg", svg, "--dxf", dxf}, "excludes"},
+        {{"--png", svg, "--svg", svg}, "excludes"},
+        {{"--svg", svg, "--svg", dxf}, "--svg"},
+        {{"--svg", ""}, "--svg: the file name is empty"},
+        {{"--angle", "7,5", "--svg", svg}, "--angle: \"7,5\" is not a number"},
+        {{"--angle", "", "--svg", svg}, "--angle: \"\" is not a number"},
+        {{"--angle", "inf", "--svg", svg}, "--angle: \"inf\""},
+        {{"--angle", "1e400", "--svg", svg}, "--angle: \"1e400\""},
+        {{"--angle", "1e400", "--as-window", "--svg", svg}, "--angle: \"1e400\""},
+        {{"--b", "2,5", "--svg", svg}, "--b: \"2,5\""},
+        {{"--json", "--svg", svg}, "--json"},
+    };
+    for (const auto& c : cases) {
+        const Result r = draw(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(empty()) << c.says;
+    }
+}
+
+TEST_F(CliDraw, NoGearPairWritesNothing) {
+    const std::string svg = path("pair.svg");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"draw", "--svg", svg}, "z1"},
+        {{"draw", "--z1", "40.5", "--z2", "40", "--png", svg}, "Число зубьев шестерни z1"},
+        {{"draw", "--z1", "20", "--z2", "40", "--b", "0", "--dxf", svg}, "Ширина венца b"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.says;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(empty()) << c.says;
+    }
+}
+
+TEST_F(CliDraw, AFileThatCannotBeWrittenIsNamedWithTheReason) {
+    struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {path("missing/pair.svg"), ENOENT},
+        {dir.string(), EISDIR},
+    };
+    for (const auto& c : cases) {
+        const Result r = draw({"--svg", c.path});
+        EXPECT_EQ(r.status, 1) << c.path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("\"" + c.path + "\": " + std::strerror(c.error)), std::string::npos)
+            << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_TRUE(empty());
+}
+
+// A write that stops part way, here at a file size limit, leaves no file.
+TEST_F(CliDraw, AHalfWrittenFileIsRemoved) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Result r = draw({"--dxf", path("pair.dxf")});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(path("pair.dxf") + "\": " + std::strerror(EFBIG)), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(empty());
 }
 
 }  // namespace
