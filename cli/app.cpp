@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -343,10 +340,7 @@ int runGeometry(const commands::Fields& fields, FieldOptions& options, std::ostr
     return reportGeometry(geometry::compute(inputs), options, out, err);
 }
 
-enum class Format { svg, png, dxf };
-
-// The PNG's width in pixels; its height follows the framing.
-constexpr int kPngWidth = 1600;
+using Format = render::FileFormat;
 
 // The pinion's rotation in degrees: read as a field's text is, and finite.
 std::variant<double, UsageError> readAngle(DrawOptions& draw, bool asWindow) {
@@ -390,21 +384,6 @@ std::variant<Target, UsageError> readTarget(const DrawOptions& draw) {
         }
     }
     return UsageError{"no file to write: give one of --svg FILE, --png FILE, --dxf FILE"};
-}
-
-// The picture of the whole pair as PNG bytes; none if Qt cannot encode it.
-std::optional<std::string> pngBytes(const drawing::Scene& scene, const drawing::PairBlank& blank) {
-    const QRectF world = render::world(blank, render::Framing::wholePair);
-    const int height =
-        std::max(1, static_cast<int>(std::lround(kPngWidth * world.height() / world.width())));
-    const QImage image =
-        render::image(scene, QSize(kPngWidth, height), world, render::Visibility{});
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        return std::nullopt;
-    }
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // Writes the bytes to exactly this path, or says why not. A regular file left
@@ -457,18 +436,8 @@ int runDraw(const commands::Fields& fields, FieldOptions& options, DrawOptions& 
     const drawing::Scene scene =
         drawing::makeScene(blank, std::get<double>(angle) * std::atan(1.0) / 45);
     const Target& to = std::get<Target>(target);
-    std::optional<std::string> bytes;
-    switch (to.format) {
-        case Format::svg:
-            bytes = drawing::toSvg(scene);
-            break;
-        case Format::dxf:
-            bytes = drawing::toDxf(scene);
-            break;
-        case Format::png:
-            bytes = pngBytes(scene, blank);
-            break;
-    }
+    const std::optional<std::string> bytes =
+        render::fileBytes(to.format, scene, blank, render::Visibility{});
     if (!bytes) {
         err << "gearcalc-cli draw: cannot write \"" << to.path
             << "\": the picture could not be encoded as PNG\n";
@@ -487,11 +456,11 @@ void addDrawOptions(CLI::App& command, DrawOptions& draw) {
         ->option_text("DEG");
     CLI::Option* svg =
         command.add_option("--svg", draw.svg, "write the drawing as SVG")->option_text("FILE");
-    CLI::Option* png =
-        command
-            .add_option("--png", draw.png,
-                        "write it as a PNG image " + std::to_string(kPngWidth) + " pixels wide")
-            ->option_text("FILE");
+    CLI::Option* png = command
+                           .add_option("--png", draw.png,
+                                       "write it as a PNG image " +
+                                           std::to_string(render::kPngWidth) + " pixels wide")
+                           ->option_text("FILE");
     CLI::Option* dxf = command.add_option("--dxf", draw.dxf, "write it as DXF R12 (AC1009), in mm")
                            ->option_text("FILE");
     svg->excludes(png)->excludes(dxf);

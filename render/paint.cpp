@@ -1,11 +1,14 @@
 #include "render/paint.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "drawing/export.h"
 
 namespace render {
 namespace {
@@ -138,6 +141,32 @@ QImage image(const drawing::Scene& scene, QSize size, const QRectF& world,
     paint(painter, scene, QRectF(QPointF(0, 0), QSizeF(size)), world, visibility);
     painter.end();
     return img;
+}
+
+std::optional<std::string> wholePairPng(const drawing::Scene& scene, const drawing::PairBlank& pair,
+                                        const Visibility& visibility, int width) {
+    const QRectF w = world(pair, Framing::wholePair);
+    const int height = std::max(1, static_cast<int>(std::lround(width * w.height() / w.width())));
+    const QImage img = image(scene, QSize(width, height), w, visibility);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG")) {
+        return std::nullopt;
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::optional<std::string> fileBytes(FileFormat format, const drawing::Scene& scene,
+                                     const drawing::PairBlank& pair, const Visibility& visibility) {
+    switch (format) {
+        case FileFormat::svg:
+            return drawing::toSvg(scene);
+        case FileFormat::dxf:
+            return drawing::toDxf(scene);
+        case FileFormat::png:
+            return wholePairPng(scene, pair, visibility);
+    }
+    return std::nullopt;
 }
 
 }  // namespace render

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QRectF>
+#include <optional>
+#include <string>
 
 #include "drawing/scene.h"
 
@@ -40,5 +42,20 @@ void paint(QPainter& painter, const drawing::Scene& scene, const QRectF& target,
 // The scene as an image of `size` pixels on white.
 QImage image(const drawing::Scene& scene, QSize size, const QRectF& world,
              const Visibility& visibility);
+
+// The width of an exported PNG, in pixels.
+inline constexpr int kPngWidth = 1600;
+
+// The whole pair as PNG bytes, `width` pixels wide and as high as the
+// framing needs; none when Qt cannot encode it.
+std::optional<std::string> wholePairPng(const drawing::Scene& scene, const drawing::PairBlank& pair,
+                                        const Visibility& visibility, int width = kPngWidth);
+
+enum class FileFormat { svg, png, dxf };
+
+// The picture as a file of this format: the scene's SVG or DXF, or the
+// whole pair as a PNG. None when the PNG cannot be encoded.
+std::optional<std::string> fileBytes(FileFormat format, const drawing::Scene& scene,
+                                     const drawing::PairBlank& pair, const Visibility& visibility);
 
 }  // namespace render

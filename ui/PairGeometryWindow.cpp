@@ -336,30 +336,16 @@ std::optional<QString> PairGeometryWindow::exportPicture(Format format, const QS
     if (!g || !scene) {
         return qs("Геометрия передачи не определена.");
     }
-    if (format == Format::png) {
-        const drawing::PairBlank blank = drawing::pairBlank(*g);
-        const QRectF world = render::world(blank, render::Framing::wholePair);
-        const int width = 1600;
-        const int height = static_cast<int>(std::lround(width * world.height() / world.width()));
-        const QImage img =
-            render::image(*scene, QSize(width, height), world, meshView_->visibility());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            return file.errorString();
-        }
-        if (!img.save(&file, "PNG")) {
-            return file.errorString().isEmpty() ? qs("не удалось записать PNG")
-                                                : file.errorString();
-        }
-        return std::nullopt;
+    const std::optional<std::string> bytes =
+        render::fileBytes(format, *scene, drawing::pairBlank(*g), meshView_->visibility());
+    if (!bytes) {
+        return qs("не удалось закодировать PNG");
     }
-    const std::string text =
-        format == Format::svg ? drawing::toSvg(*scene) : drawing::toDxf(*scene);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.write(bytes->data(), static_cast<qint64>(bytes->size()));
     if (!file.commit()) {
         return file.errorString();
     }

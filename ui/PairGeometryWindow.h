@@ -9,6 +9,7 @@
 #include "commands/commands.h"
 #include "drawing/scene.h"
 #include "geometry/pair.h"
+#include "render/paint.h"
 
 class Form1;
 class MeshView;
@@ -41,7 +42,7 @@ public:
 
     // The picture as it stands (rotation, framing aside: the whole pair) in
     // a file; on failure returns why.
-    enum class Format { svg, png, dxf };
+    using Format = render::FileFormat;
     std::optional<QString> exportPicture(Format format, const QString& path) const;
 
     MeshView* meshView() const { return meshView_; }
