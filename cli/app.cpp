@@ -486,9 +486,9 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     FieldOptions options;
     DrawOptions draw;
     const CommandSpec* chosen = nullptr;
-    for (const CommandSpec& spec : kCommands) {
-        CLI::App* command = app.add_subcommand(spec.name, spec.help);
-        switch (spec.kind) {
+    for (const CommandSpec& entry : kCommands) {
+        CLI::App* command = app.add_subcommand(entry.name, entry.help);
+        switch (entry.kind) {
             case Kind::window:
                 addFieldOptions(*command, options,
                                 "print the fields and the boxes as one JSON object", nullptr);
@@ -507,13 +507,13 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
                 addDrawOptions(*command, draw);
                 break;
         }
-        command->callback([&chosen, &spec] { chosen = &spec; });
+        command->callback([&chosen, &entry] { chosen = &entry; });
     }
 
     // CLI11 would only say that a command is required.
     const auto known = [&](const char* word) {
-        for (const CommandSpec& spec : kCommands) {
-            if (word == std::string_view(spec.name)) {
+        for (const CommandSpec& entry : kCommands) {
+            if (word == std::string_view(entry.name)) {
                 return true;
             }
         }
@@ -521,8 +521,8 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     };
     if (argc > 1 && argv[1][0] != '-' && !known(argv[1])) {
         std::string names;
-        for (const CommandSpec& spec : kCommands) {
-            names += (names.empty() ? "" : ", ") + std::string(spec.name);
+        for (const CommandSpec& entry : kCommands) {
+            names += (names.empty() ? "" : ", ") + std::string(entry.name);
         }
         err << "gearcalc-cli: unknown command \"" << argv[1] << "\"; the commands are " << names
             << " (see --help)\n";
