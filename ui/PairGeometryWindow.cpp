@@ -509,8 +509,8 @@ std::optional<QString> PairGeometryWindow::savePdf(const QString& path) const {
     }
     y += line / 2;
 
-    const int columns[] = {0, static_cast<int>(22 * mm), static_cast<int>(118 * mm),
-                           static_cast<int>(145 * mm), static_cast<int>(172 * mm)};
+    const int columns[] = {0, static_cast<int>(27 * mm), static_cast<int>(122 * mm),
+                           static_cast<int>(149 * mm), static_cast<int>(172 * mm)};
     const int cellWidth = static_cast<int>(25 * mm);
     QFont bold = font;
     bold.setBold(true);

@@ -269,6 +269,9 @@ void PairGeometryTest::controlsHaveNames() {
         QString zone = qEnvironmentVariable("GEARCALC_SHOT");
         zone.replace(QStringLiteral(".png"), QStringLiteral("-zone.png"));
         c.w->meshView()->grab().save(zone);
+        if (qEnvironmentVariableIsSet("GEARCALC_SHOT_PDF")) {
+            QVERIFY(!c.w->savePdf(qEnvironmentVariable("GEARCALC_SHOT_PDF")));
+        }
     }
 }
 
