@@ -2,7 +2,10 @@
 // its window from outside, through the X protocol: what a window manager reads
 // from it and what the screen shows.
 //
-//   window_check GEARCALC SCREENSHOT.png [GoogleTest options]
+//   window_check GEARCALC SCREENSHOT.png [--pair-geometry] [GoogleTest options]
+//
+// With --pair-geometry the program starts with it: the main window must be
+// the same, and the companion beside it must leave it the focus.
 //
 // QT_SCALE_FACTOR in the environment reaches the program; sizes in pixels are
 // then expected scaled by it.
@@ -44,6 +47,7 @@ Window win = 0;
 pid_t program = 0;
 double scale = 1.0;
 std::string screenshotPath;
+bool withCompanion = false;
 QImage atStart;  // the window as first shown, settled
 
 // _MOTIF_WM_HINTS, as window managers read it.
@@ -193,8 +197,9 @@ std::string describe(QRect r) {
     return text;
 }
 
-// The program's top-level window once it is shown, or 0.
-Window findWindow(std::chrono::seconds limit) {
+// The program's shown top-level window whose caption is `caption` (any,
+// when empty), or 0 once the time is up.
+Window findWindow(std::chrono::seconds limit, const std::string& caption = kCaption) {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
         int status = 0;
@@ -211,7 +216,9 @@ Window findWindow(std::chrono::seconds limit) {
                 const std::vector<unsigned long> pid = cardinals(children[i], "_NET_WM_PID");
                 XWindowAttributes a{};
                 if (pid.size() == 1 && static_cast<pid_t>(pid[0]) == program &&
-                    XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable) {
+                    XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
+                    (caption.empty() ||
+                     utf8Property(children[i], "_NET_WM_NAME").value_or("") == caption)) {
                     found = children[i];
                 }
             }
@@ -245,7 +252,11 @@ bool start(const char* gearcalc) {
     program = fork();
     if (program == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        execl(gearcalc, gearcalc, static_cast<char*>(nullptr));
+        if (withCompanion) {
+            execl(gearcalc, gearcalc, "--pair-geometry", static_cast<char*>(nullptr));
+        } else {
+            execl(gearcalc, gearcalc, static_cast<char*>(nullptr));
+        }
         std::perror(gearcalc);
         std::_Exit(127);
     }
@@ -367,6 +378,9 @@ TEST(RealWindow, IconHasTheGearsAt32AndPixelDoubledAt64And128) {
 }
 
 TEST(RealWindow, ControlsStayInPlaceWhenResized) {
+    if (withCompanion) {
+        GTEST_SKIP() << "grown, the window would reach under the companion beside it";
+    }
     const QSize original = scaled(kClientArea);
     const QRect layout(QPoint(0, 0), original);
     // Bottom right of the client area: no control reaches it.
@@ -411,12 +425,44 @@ TEST(RealWindow, ControlsStayInPlaceWhenResized) {
     EXPECT_EQ(back, atStart) << "back at the first size, the window differs";
 }
 
+// The companion opens beside the main window and leaves it the input focus.
+// Without a window manager nothing else moves the focus, so it shows where
+// the program put it.
+TEST(RealWindow, CompanionOpensBesideAndLeavesTheFocus) {
+    if (!withCompanion) {
+        GTEST_SKIP() << "the program runs without --pair-geometry";
+    }
+    {
+        const Window companion = findWindow(10s, "Геометрия передачи");
+        ASSERT_NE(companion, 0u) << "the companion window did not appear";
+        XWindowAttributes main{}, other{};
+        Window child = 0;
+        int mainX = 0, mainY = 0, otherX = 0, otherY = 0;
+        ASSERT_TRUE(XGetWindowAttributes(dpy, win, &main));
+        ASSERT_TRUE(XGetWindowAttributes(dpy, companion, &other));
+        XTranslateCoordinates(dpy, win, main.root, 0, 0, &mainX, &mainY, &child);
+        XTranslateCoordinates(dpy, companion, other.root, 0, 0, &otherX, &otherY, &child);
+        EXPECT_GE(otherX, mainX + scaled(kClientArea).width())
+            << "the companion covers the main window";
+    }
+    // Let any late activation happen before looking.
+    std::this_thread::sleep_for(500ms);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    EXPECT_EQ(focus, win) << "the input focus is not in the main window";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (argc == 4 && std::string(argv[3]) == "--pair-geometry") {
+        withCompanion = true;
+        --argc;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s GEARCALC SCREENSHOT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s GEARCALC SCREENSHOT.png [--pair-geometry]\n", argv[0]);
         return 2;
     }
     screenshotPath = argv[2];
