@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/box_kinds.h"
+
 // The window's commands without the window: each takes the nine field texts
 // and returns what the window must do, in order.
 namespace commands {
@@ -25,9 +27,9 @@ Fields initialFields();
 // "sec", "aw".
 std::string_view fieldKey(Field f);
 
-// Kinds of message box, by their classic numeric codes.
-inline constexpr int kInformation = 64;
-inline constexpr int kWarning = 48;
+// Kinds of message box.
+using platform::kInformation;
+using platform::kWarning;
 
 struct Write {
     Field field;

@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/box_kinds.h"
 
-// Kinds of message box, by their classic numeric codes.
-inline constexpr int kInformation = 64;
-inline constexpr int kWarning = 48;
+namespace platform {
 
 // Where message boxes go. The program shows modal Qt boxes; tests install a
 // recorder so that nothing blocks. Prompts are UTF-8; a carriage return
