@@ -170,7 +170,7 @@ double roughnessFactorRoot(Material m, double rz) {
 
 double notchSensitivityFactor(Material m, double qs) {
     // Slip-layer thickness ρ' in mm, ISO 6336-3 table: normalised steel at a
-    // yield point of 300, alloy through-hardened at 600, grey iron at a
+    // yield point of 300, alloy through-hardened at 500, grey iron at a
     // tensile strength of 150 N/mm².
     double rho = 0;
     switch (m) {
