@@ -324,10 +324,8 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
     details_->verticalHeader()->setVisible(false);
     details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->setSelectionMode(QAbstractItemView::NoSelection);
-    details_->setFocusPolicy(Qt::NoFocus);
     details_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     details_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    details_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     details_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QHeaderView* across = details_->horizontalHeader();
     across->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -498,8 +496,12 @@ void SynthesisTab::showDetails() {
                                        qs(" из ") + QString::number(rows) + qs(":")
                                  : qs("Первая пара из ") + QString::number(rows) +
                                        qs("; выделите строку таблицы, чтобы увидеть её здесь:"));
-    const auto cells = cellsOf(shown_[static_cast<std::size_t>(row)]);
+    const synthesis::Candidate& candidate = shown_[static_cast<std::size_t>(row)];
+    const auto cells = cellsOf(candidate);
+    // The row's notes and its Pareto bold, as the table gives them.
     const QString notes = table_->item(row, 0) ? table_->item(row, 0)->toolTip() : QString();
+    QFont font = details_->font();
+    font.setBold(candidate.pareto);
     for (int r = 0; r < static_cast<int>(std::size(kDetailRows)); ++r) {
         const DetailRow& d = kDetailRows[r];
         const auto text = [&](int column) {
@@ -509,6 +511,7 @@ void SynthesisTab::showDetails() {
         details_->item(r, 2)->setText(d.wheel == kBoth ? QString() : text(d.wheel));
         for (int c = 0; c < details_->columnCount(); ++c) {
             details_->item(r, c)->setToolTip(notes);
+            details_->item(r, c)->setFont(font);
         }
     }
     // Every row shows: the pane does not scroll.

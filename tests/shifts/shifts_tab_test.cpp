@@ -419,6 +419,9 @@ void ShiftsTabTest::fitsInTheLeastRoom() {
     if (qEnvironmentVariableIsSet("GEARCALC_FIT_SHOTS")) {
         const QString dir = qEnvironmentVariable("GEARCALC_FIT_SHOTS");
         QVERIFY(w->grab().save(dir + u("/shifts-640.png")));
+        QVERIFY(tab->findChild<QWidget*>(QStringLiteral("shiftsTabContent"))
+                    ->grab()
+                    .save(dir + u("/shifts-640-all.png")));
         w->resize(800, 600);
         QTest::qWait(120);
         QVERIFY(w->grab().save(dir + u("/shifts-800.png")));

@@ -204,6 +204,10 @@ private slots:
 
         w.resize(1600, 720);
         QTest::qWait(120);
+        if (qEnvironmentVariableIsSet("GEARCALC_FIT_SHOTS")) {
+            QVERIFY(w.grab().save(qEnvironmentVariable("GEARCALC_FIT_SHOTS") +
+                                  u("/synthesis-1600.png")));
+        }
         QVERIFY(!details->isVisible());
         const QStringList wide = fit::unreachableCells(table, [](int) { return true; });
         QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QLatin1Char('\n'))));
