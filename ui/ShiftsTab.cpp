@@ -1,14 +1,16 @@
 #include "ui/ShiftsTab.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -112,12 +114,6 @@ bool sameRequest(const shifts::Request& a, const shifts::Request& b) {
            a.tool.rhoFP == b.tool.rhoFP && a.upper1 == b.upper1 && a.upper2 == b.upper2;
 }
 
-// A figure as the desktop writes it: its decimal separator.
-QString local(const QString& figure) {
-    QString text = figure;
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 }  // namespace
 
 // The chart: painted as the PNG is, the pointer's readout on hover, a click
@@ -127,7 +123,9 @@ public:
     explicit ChartView(ShiftsTab* tab) : QWidget(tab), tab_(tab) {
         setObjectName(QStringLiteral("chart"));
         setMouseTracking(true);
-        setMinimumSize(600, 430);
+        // Its 12 px labels come out at 7 px here, still legible; the tab
+        // then fits 640 px across.
+        setMinimumSize(540, 384);
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName(QStringLiteral("Диаграмма смещений"));
     }
@@ -255,19 +253,32 @@ ShiftsTab::ShiftsTab(QWidget* parent) : QWidget(parent) {
     layout->addWidget(chart_, 1);
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("readout"));
+    // A long reason for no geometry wraps; empty, it keeps its line.
+    readout_->setWordWrap(true);
+    readout_->setMinimumHeight(readout_->fontMetrics().lineSpacing());
     layout->addWidget(readout_);
-    auto* row = new QHBoxLayout;
+    bar_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    choose_ = new QHBoxLayout;
     choice_ = new QLabel(this);
     choice_->setObjectName(QStringLiteral("choice"));
-    row->addWidget(choice_, 1);
+    choice_->setWordWrap(true);
+    choose_->addWidget(choice_, 1);
     apply_ = new QPushButton(QStringLiteral("Применить"), this);
     apply_->setObjectName(QStringLiteral("apply"));
     apply_->setAccessibleName(QStringLiteral("Применить выбранные смещения"));
     suggest_ = new QPushButton(QStringLiteral("Предложить"), this);
     suggest_->setObjectName(QStringLiteral("suggest"));
     suggest_->setAccessibleName(QStringLiteral("Применить предложенные смещения"));
-    row->addWidget(apply_);
-    row->addWidget(suggest_);
+    choose_->addWidget(apply_);
+    choose_->addWidget(suggest_);
+    bar_->addLayout(choose_, 1);
+    files_ = new QHBoxLayout;
+    auto* copy = new QPushButton(QStringLiteral("Копировать"), this);
+    copy->setObjectName(QStringLiteral("shiftsCopy"));
+    copy->setAccessibleName(QStringLiteral("Копировать выбор смещений"));
+    connect(copy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(copyText()); });
+    files_->addWidget(copy);
     for (const char* format : {"svg", "png", "dxf", "csv"}) {
         auto* b =
             new QPushButton(QString::fromLatin1(format).toUpper() + QStringLiteral("…"), this);
@@ -275,9 +286,12 @@ ShiftsTab::ShiftsTab(QWidget* parent) : QWidget(parent) {
         b->setAccessibleName(QStringLiteral("Сохранить диаграмму в ") +
                              QString::fromLatin1(format).toUpper());
         connect(b, &QPushButton::clicked, this, [this, format] { exportAs(format); });
-        row->addWidget(b);
+        files_->addWidget(b);
     }
-    layout->addLayout(row);
+    // Under the choice, the buttons stand at the left.
+    files_->addStretch(1);
+    bar_->addLayout(files_);
+    layout->addLayout(bar_);
     connect(apply_, &QPushButton::clicked, this, &ShiftsTab::apply);
     connect(suggest_, &QPushButton::clicked, this, &ShiftsTab::suggest);
     refresh();
@@ -306,6 +320,26 @@ void ShiftsTab::followDesign(const design::Design& d) {
 void ShiftsTab::showEvent(QShowEvent* event) {
     schedule();
     QWidget::showEvent(event);
+}
+
+void ShiftsTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Beside the buttons the choice's longest sentence stands on one line;
+    // where that does not fit, the copy and the files go under the choice.
+    // The room counts a scroll bar that may take some of it.
+    const QString longest = QStringLiteral("Выбрано: x1 = -0.000, x2 = -0.000") + qs(kOutside);
+    int beside = choice_->fontMetrics().horizontalAdvance(longest) + apply_->sizeHint().width() +
+                 suggest_->sizeHint().width() + files_->sizeHint().width() + 4 * bar_->spacing();
+    // The tab's own layout, which may have moved into a scroll area.
+    if (const auto* outer = qobject_cast<const QLayout*>(bar_->parent())) {
+        const QMargins m = outer->contentsMargins();
+        beside += m.left() + m.right();
+    }
+    beside += style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 20;
+    const auto direction = width() < beside ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (bar_->direction() != direction) {
+        bar_->setDirection(direction);
+    }
 }
 
 void ShiftsTab::schedule() {
@@ -455,6 +489,13 @@ QString ShiftsTab::readout(double x1, double x2) const {
     return r.failure.isEmpty() ? text : text + QStringLiteral(": ") + r.failure;
 }
 
+QString ShiftsTab::copyText() const {
+    if (const auto why = reportFailure()) {
+        return ui::decimalComma(*why) + QLatin1Char('\n');
+    }
+    return ui::decimalComma(reportText());
+}
+
 std::optional<QString> ShiftsTab::reportFailure() const {
     ensure();
     const auto* f = std::get_if<geometry::Failure>(&outcome_);
@@ -477,7 +518,7 @@ QString ShiftsTab::reportText() const {
     for (const Stated& s : reportLines(request_, *c, chosen_)) {
         out += s.name;
         if (!s.value.isEmpty()) {
-            out += QLatin1Char('\t') + local(s.value);
+            out += QLatin1Char('\t') + s.value;
             if (!s.unit.isEmpty()) {
                 out += QLatin1Char('\t') + s.unit;
             }

@@ -16,6 +16,7 @@
 #include "ui/design_exchange.h"
 #include "ui/report_section.h"
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -55,7 +56,8 @@ private:
 // x2 as the window's x2 command computes it; «Предложить» writes the
 // suggested split. These writes travel by writeRequested only. The
 // geometry's copy and PDF report carry the chosen and the suggested point
-// and the chart's lines as their section.
+// and the chart's lines as their section; «Копировать» puts that section
+// alone on the clipboard.
 class ShiftsTab : public QWidget, public ui::ReportSection, public ui::DesignExchange {
     Q_OBJECT
 
@@ -85,10 +87,14 @@ public:
     std::optional<std::string> fileBytes(const std::string& format) const;
     // The readout the pointer at (x1, x2) shows.
     QString readout(double x1, double x2) const;
+    // What «Копировать» puts on the clipboard: the section with the decimal
+    // comma, or the sentence saying why there is none.
+    QString copyText() const;
 
     // The section of the geometry's report: the suggestion, the chosen
     // point's figures as the readout states them, the suggested point, the
     // lines the chart draws. Computes the contour when it is stale.
+    // Figures keep their decimal point: the copy gives them the comma.
     std::optional<QString> reportFailure() const override;
     QString reportText() const override;
     void paintReportPage(QPainter& p, double dotsPerMm) const override;
@@ -109,6 +115,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class ChartView;
@@ -137,6 +144,11 @@ private:
     QLabel* choice_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* suggest_ = nullptr;
+    // The choice with its buttons, and the copy and the files: one row
+    // where both fit across, else one under the other.
+    QBoxLayout* bar_ = nullptr;
+    QBoxLayout* choose_ = nullptr;
+    QBoxLayout* files_ = nullptr;
     bool scheduled_ = false;
     mutable std::uint64_t shownVersion_ = 1;  // the contour's, counted as each comes
     std::unique_ptr<ContourWorker> worker_;   // last: gone before the rest

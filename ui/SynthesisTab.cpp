@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,50 @@ const char* const kColumns[] = {"aw", "m",   "z1",  "z2",  "u",   "Δu, %", "β"
                                 "d1", "da2", "SH1", "SH2", "SF1", "SF2",   "εα", "εβ", "m, кг"};
 
 QString fixed(double v, int digits) { return qs(geometry::fixed(v, digits)); }
+
+// A candidate's cells, one for each column of kColumns.
+std::array<QString, std::size(kColumns)> cellsOf(const synthesis::Candidate& c) {
+    const auto& f = c.fields;
+    return {
+        qs(f[8]),
+        qs(f[0]),
+        qs(f[1]),
+        qs(f[2]),
+        fixed(c.u, 3),
+        fixed(c.deviation, 2),
+        qs(f[5]) + qs("°") + qs(f[6]) + qs("′") + qs(f[7]) + qs("″"),
+        qs(f[3]),
+        qs(f[4]),
+        QString::number(c.b),
+        fixed(c.d1, 3),
+        fixed(c.da2, 3),
+        fixed(c.SH1, 3),
+        fixed(c.SH2, 3),
+        fixed(c.SF1, 3),
+        fixed(c.SF2, 3),
+        fixed(c.epsAlpha, 3),
+        c.epsBeta ? fixed(*c.epsBeta, 3) : qs("—"),
+        fixed(c.mass, 2),
+    };
+}
+
+// The pane's rows: a figure's symbol, the columns of kColumns it shows for
+// the pinion and the wheel (one for both when they are the same, none for
+// a gear the row does not give) and its unit.
+struct DetailRow {
+    const char* symbol;
+    int pinion, wheel;
+    const char* unit;
+};
+constexpr int kBoth = -2, kNone = -1;
+constexpr DetailRow kDetailRows[] = {
+    {"aw", 0, kBoth, "мм"},   {"m", 1, kBoth, "мм"}, {"u", 4, kBoth, ""},
+    {"Δu", 5, kBoth, "%"},    {"β", 6, kBoth, ""},   {"b", 9, kBoth, "мм"},
+    {"z", 2, 3, ""},          {"x", 7, 8, ""},       {"d1", 10, kNone, "мм"},
+    {"da2", kNone, 11, "мм"}, {"SH", 12, 13, ""},    {"SF", 14, 15, ""},
+    {"εα", 16, kBoth, ""},    {"εβ", 17, kBoth, ""}, {"масса", 18, kBoth, "кг"},
+};
+const char* const kDetailColumns[] = {"Обозн.", "Шестерня", "Колесо", "Ед."};
 
 // The inputs as the keys of the design's "synthesis" object, in the order a
 // file lists them (docs/design-format.md), each by its control's name.
@@ -105,12 +151,15 @@ QString namePart(const std::string& text) {
 SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("synthesisTab"));
     auto* outer = new QVBoxLayout(this);
-    auto* inputs = new QHBoxLayout;
-    outer->addLayout(inputs);
+    inputs_ = new QGridLayout;
+    outer->addLayout(inputs_);
+    std::size_t groups = 0;
     auto group = [&](const char* title) {
         auto* box = new QGroupBox(qs(title), this);
         auto* form = new QFormLayout(box);
-        inputs->addWidget(box);
+        // A narrow group puts a field under its long name.
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        groups_.at(groups++) = box;
         return form;
     };
     auto edit = [&](QFormLayout* form, const char* name, const char* label, const char* text) {
@@ -200,8 +249,14 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
         {qs("наименьшее aw"), qs("наименьшая масса"), qs("наибольший запас"), qs("ближайшее u")});
     bounds->addRow(qs("порядок"), rank_);
 
+    // The search with its progress, and the row's actions: one row where
+    // both fit across, else one under the other.
+    bar_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    outer->addLayout(bar_);
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
+    rowActions_ = new QHBoxLayout;
+    bar_->addLayout(buttons, 1);
+    bar_->addLayout(rowActions_);
     search_ = new QPushButton(qs("Подобрать"), this);
     search_->setObjectName(QStringLiteral("search"));
     search_->setAccessibleName(qs("Подобрать передачу"));
@@ -227,8 +282,9 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
     buttons->addWidget(cancel_);
     buttons->addWidget(progress_, 1);
     buttons->addWidget(counts_, 1);
-    buttons->addWidget(apply_);
-    buttons->addWidget(save_);
+    rowActions_->addStretch(1);
+    rowActions_->addWidget(apply_);
+    rowActions_->addWidget(save_);
 
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("message"));
@@ -248,7 +304,57 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->verticalHeader()->setVisible(false);
+    // Some rows to choose from, also where the tab scrolls down.
+    table_->setMinimumHeight(table_->fontMetrics().lineSpacing() * 10);
     outer->addWidget(table_, 1);
+
+    detailsCaption_ = new QLabel(this);
+    detailsCaption_->setObjectName(QStringLiteral("detailsCaption"));
+    detailsCaption_->setWordWrap(true);
+    outer->addWidget(detailsCaption_);
+    details_ = new QTableWidget(static_cast<int>(std::size(kDetailRows)),
+                                static_cast<int>(std::size(kDetailColumns)), this);
+    details_->setObjectName(QStringLiteral("candidateDetails"));
+    details_->setAccessibleName(qs("Выбранная пара"));
+    QStringList detailHeads;
+    for (const char* c : kDetailColumns) {
+        detailHeads << qs(c);
+    }
+    details_->setHorizontalHeaderLabels(detailHeads);
+    details_->verticalHeader()->setVisible(false);
+    details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    details_->setSelectionMode(QAbstractItemView::NoSelection);
+    details_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    details_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QHeaderView* across = details_->horizontalHeader();
+    across->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    across->setSectionResizeMode(1, QHeaderView::Stretch);
+    across->setSectionResizeMode(2, QHeaderView::Stretch);
+    across->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    for (int r = 0; r < static_cast<int>(std::size(kDetailRows)); ++r) {
+        const DetailRow& row = kDetailRows[r];
+        // Each figure under its heading, one for the pair under both.
+        const Qt::Alignment figure = Qt::AlignHCenter | Qt::AlignVCenter;
+        const std::pair<int, Qt::Alignment> cells[] = {{0, Qt::AlignLeft | Qt::AlignVCenter},
+                                                       {1, figure},
+                                                       {2, figure},
+                                                       {3, Qt::AlignLeft | Qt::AlignVCenter}};
+        for (const auto& [column, align] : cells) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(align);
+            details_->setItem(r, column, item);
+        }
+        details_->item(r, 0)->setText(qs(row.symbol));
+        details_->item(r, 3)->setText(qs(row.unit));
+        if (row.wheel == kBoth) {
+            details_->setSpan(r, 1, 1, 2);
+        }
+    }
+    outer->addWidget(details_);
+    detailsCaption_->setVisible(false);
+    details_->setVisible(false);
+    connect(table_, &QTableWidget::currentCellChanged, this, &SynthesisTab::showDetails);
 
     poll_ = new QTimer(this);
     poll_->setInterval(50);
@@ -280,6 +386,7 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
         save_->setEnabled(row);
     };
     connect(table_, &QTableWidget::itemSelectionChanged, this, enableRow);
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &SynthesisTab::showDetails);
     connect(this, &SynthesisTab::searchFinished, this, enableRow);
     connect(apply_, &QPushButton::clicked, this, &SynthesisTab::applyCurrent);
     connect(applyRow, &QAction::triggered, this, &SynthesisTab::applyCurrent);
@@ -300,6 +407,117 @@ SynthesisTab::SynthesisTab(QWidget* parent) : QWidget(parent) {
             b->setProperty(kDefault, b->isChecked());
         }
     }
+    arrange();
+}
+
+int SynthesisTab::room() const {
+    // The tab's own layout, which may have moved into a scroll area.
+    const auto* outer = qobject_cast<const QLayout*>(inputs_->parent());
+    const QMargins m = outer ? outer->contentsMargins() : QMargins();
+    return width() - m.left() - m.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+}
+
+void SynthesisTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void SynthesisTab::arrange() {
+    const int across = room();
+    const int gap = inputs_->horizontalSpacing() >= 0 ? inputs_->horizontalSpacing() : 6;
+    // A group takes a column where it has about halfway from its least
+    // width to its preferred one: its fields still hold a few figures
+    // beside their names. Three in a row; the duty beside the materials
+    // over the bounds; or each under the other.
+    const auto wide = [](const QWidget* w) {
+        return (w->sizeHint().width() + w->minimumSizeHint().width()) / 2;
+    };
+    const int three = wide(groups_[0]) + wide(groups_[1]) + wide(groups_[2]) + 2 * gap;
+    const int two = wide(groups_[0]) + std::max(wide(groups_[1]), wide(groups_[2])) + gap;
+    const int columns = across >= three ? 3 : across >= two ? 2 : 1;
+    if (columns != columns_) {
+        columns_ = columns;
+        for (QGroupBox* g : groups_) {
+            inputs_->removeWidget(g);
+        }
+        for (int c = 0; c < 3; ++c) {
+            inputs_->setColumnStretch(c, 0);
+        }
+        if (columns == 3) {
+            for (int i = 0; i < 3; ++i) {
+                inputs_->addWidget(groups_[static_cast<std::size_t>(i)], 0, i);
+            }
+        } else if (columns == 2) {
+            inputs_->addWidget(groups_[0], 0, 0, 2, 1);
+            inputs_->addWidget(groups_[1], 0, 1);
+            inputs_->addWidget(groups_[2], 1, 1);
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                inputs_->addWidget(groups_[static_cast<std::size_t>(i)], i, 0);
+            }
+        }
+        for (int c = 0; c < columns; ++c) {
+            inputs_->setColumnStretch(c, 1);
+        }
+    }
+
+    const int beside = bar_->itemAt(0)->layout()->sizeHint().width() +
+                       rowActions_->sizeHint().width() + bar_->spacing() + 40;
+    const auto direction = across >= beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (bar_->direction() != direction) {
+        bar_->setDirection(direction);
+    }
+
+    // The table scrolls sideways only with the pane under it, where its
+    // current row reads in full.
+    const int frame = 2 * table_->frameWidth();
+    const int table = table_->horizontalHeader()->length() + frame +
+                      table_->verticalScrollBar()->sizeHint().width();
+    const bool pane = !shown_.empty() && table > across;
+    if (details_->isHidden() == pane) {
+        detailsCaption_->setVisible(pane);
+        details_->setVisible(pane);
+        showDetails();
+    }
+}
+
+void SynthesisTab::showDetails() {
+    if (details_->isHidden()) {
+        return;
+    }
+    const int rows = static_cast<int>(shown_.size());
+    const int current = table_->currentRow();
+    const int row = current >= 0 && current < rows ? current : 0;
+    if (rows == 0) {
+        return;
+    }
+    detailsCaption_->setText(current == row
+                                 ? qs("Выделенная пара, строка ") + QString::number(row + 1) +
+                                       qs(" из ") + QString::number(rows) + qs(":")
+                                 : qs("Первая пара из ") + QString::number(rows) +
+                                       qs("; выделите строку таблицы, чтобы увидеть её здесь:"));
+    const synthesis::Candidate& candidate = shown_[static_cast<std::size_t>(row)];
+    const auto cells = cellsOf(candidate);
+    // The row's notes and its Pareto bold, as the table gives them.
+    const QString notes = table_->item(row, 0) ? table_->item(row, 0)->toolTip() : QString();
+    QFont font = details_->font();
+    font.setBold(candidate.pareto);
+    for (int r = 0; r < static_cast<int>(std::size(kDetailRows)); ++r) {
+        const DetailRow& d = kDetailRows[r];
+        const auto text = [&](int column) {
+            return column >= 0 ? cells[static_cast<std::size_t>(column)] : QString();
+        };
+        details_->item(r, 1)->setText(text(d.pinion));
+        details_->item(r, 2)->setText(d.wheel == kBoth ? QString() : text(d.wheel));
+        for (int c = 0; c < details_->columnCount(); ++c) {
+            details_->item(r, c)->setToolTip(notes);
+            details_->item(r, c)->setFont(font);
+        }
+    }
+    // Every row shows: the pane does not scroll.
+    details_->resizeRowsToContents();
+    details_->setFixedHeight(details_->horizontalHeader()->height() +
+                             details_->verticalHeader()->length() + 2 * details_->frameWidth());
 }
 
 void SynthesisTab::setFields(const commands::Fields& fields) {
@@ -615,28 +833,7 @@ void SynthesisTab::fill() {
     table_->setRowCount(static_cast<int>(shown_.size()));
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         const synthesis::Candidate& c = shown_[i];
-        const auto& f = c.fields;
-        const QString cells[] = {
-            qs(f[8]),
-            qs(f[0]),
-            qs(f[1]),
-            qs(f[2]),
-            fixed(c.u, 3),
-            fixed(c.deviation, 2),
-            qs(f[5]) + qs("°") + qs(f[6]) + qs("′") + qs(f[7]) + qs("″"),
-            qs(f[3]),
-            qs(f[4]),
-            QString::number(c.b),
-            fixed(c.d1, 3),
-            fixed(c.da2, 3),
-            fixed(c.SH1, 3),
-            fixed(c.SH2, 3),
-            fixed(c.SF1, 3),
-            fixed(c.SF2, 3),
-            fixed(c.epsAlpha, 3),
-            c.epsBeta ? fixed(*c.epsBeta, 3) : qs("—"),
-            fixed(c.mass, 2),
-        };
+        const auto cells = cellsOf(c);
         // The checks shown but not gating: the series, the rating's validity.
         QStringList notes;
         if (c.pareto) {
@@ -657,4 +854,6 @@ void SynthesisTab::fill() {
         }
     }
     table_->resizeColumnsToContents();
+    arrange();
+    showDetails();
 }

@@ -12,8 +12,11 @@
 #include "synthesis/synthesis.h"
 #include "ui/design_exchange.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -26,7 +29,9 @@ class QTimer;
 // the row's nine texts to be written into the main window (writeRequested)
 // and hands its design to the companion for the other tabs (rowApplied);
 // «Сохранить как проект…» saves the row as a design file. The duty and the
-// bounds are the design's "synthesis" object.
+// bounds are the design's "synthesis" object. Where the table cannot show
+// all its columns across, a pane under it lays out the selected row (or the
+// first) down the page, each gear's figures under its heading.
 class SynthesisTab : public QWidget, public ui::DesignExchange {
     Q_OBJECT
 public:
@@ -64,6 +69,9 @@ public slots:
     void applyCurrent();
     void saveCurrent();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     struct Gear {
         QComboBox* material;
@@ -79,6 +87,12 @@ private:
     Reading read();
     void finish(std::shared_ptr<synthesis::Outcome> outcome);
     void fill();
+    // The groups of inputs in as many columns as fit across, and the pane
+    // of the row shown where the table does not fit.
+    void arrange();
+    void showDetails();
+    // The room across for the tab's content, a scroll bar counted in.
+    int room() const;
     void markField(const std::string& field, const QString& sentence);
     void clearMarks();
     // The inputs as the design's "synthesis" object.
@@ -95,6 +109,12 @@ private:
     QTimer* poll_;
     QLabel *counts_, *message_;
     QTableWidget* table_;
+    QLabel* detailsCaption_;
+    QTableWidget* details_;
+    std::array<QGroupBox*, 3> groups_;
+    QGridLayout* inputs_;
+    QBoxLayout *bar_, *rowActions_;
+    int columns_ = 0;  // of the groups, as last arranged
 
     commands::Fields fields_ = commands::initialFields();
     geometry::Tool tool_;  // the companion's

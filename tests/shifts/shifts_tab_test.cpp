@@ -2,6 +2,8 @@
 // «Применить», «Предложить» and Enter write x1 and x2 and nothing else, with
 // the marks a command leaves, and it adds its section to the geometry's copy
 // and PDF report.
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -20,6 +22,7 @@
 
 #include "geometry/format.h"
 #include "platform/convert.h"
+#include "tests/ui/fit_check.h"
 #include "tests/ui/form_fixture.h"
 #include "tests/ui/report_pdf.h"
 #include "ui/PairGeometryWindow.h"
@@ -120,6 +123,26 @@ QString choiceProblem(ShiftsTab* tab, const QString& section) {
     return section.contains(expected) ? QString() : u("no ") + expected + u(" in ") + section;
 }
 
+// Why a control does not show whole where it stands: out of reach, or its
+// text wider or, wrapped, taller than the control; empty when it shows.
+QString notWhole(const QWidget* w) {
+    if (const QString why = fit::outOfReach(w, w->objectName()); !why.isEmpty()) {
+        return why;
+    }
+    QSize need = w->sizeHint();
+    if (const auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap()) {
+        need = QSize(0, label->heightForWidth(label->width()));
+    }
+    if (need.width() > w->width() || need.height() > w->height()) {
+        return w->objectName() + QStringLiteral(": needs %1 x %2, has %3 x %4")
+                                     .arg(need.width())
+                                     .arg(need.height())
+                                     .arg(w->width())
+                                     .arg(w->height());
+    }
+    return {};
+}
+
 }  // namespace
 
 class ShiftsTabTest : public QObject {
@@ -133,6 +156,8 @@ private slots:
     void reportCarriesTheChoice();
     void reportPageOfItsOwn();
     void reportSaysWhyNone();
+    void copyHasTheDecimalCommaInAnyLocale();
+    void fitsInTheLeastRoom();
     void workerDropsAResultAskedForBeforeANewerOne();
     void showsTheNewestContourOncePerTurnAndOnlyWhenShown();
     void screenshot();
@@ -335,6 +360,72 @@ void ShiftsTabTest::reportSaysWhyNone() {
     show(f.form->pairGeometry());
     QCOMPARE(*why, u("Выбор смещений не выполнен. ") +
                        tab->findChild<QLabel*>(QStringLiteral("suggestion"))->text());
+}
+
+// The tab's own «Копировать»: its section alone, with the decimal comma
+// whatever the desktop writes, as the companion's copy gives it; with no
+// contour, the sentence saying why.
+void ShiftsTabTest::copyHasTheDecimalCommaInAnyLocale() {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Russian, QLocale::Russia),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        Desktop desktop(locale);
+        FormFixture f;
+        ShiftsTab* tab = open(f);
+        tab->choose(0.2, 0.5);
+        f.click(tab->findChild<QPushButton*>(QStringLiteral("shiftsCopy")));
+        const QString copied = QApplication::clipboard()->text();
+        QCOMPARE(copied, shiftsSection(f.form->pairGeometry()));
+        QVERIFY2(copied.contains(u("\nx1\t0,115\nx2\t0,415\naw\t61,000\tмм\n")),
+                 qPrintable(locale.name() + u(": ") + copied));
+        // No other separator between two digits anywhere.
+        static const QRegularExpression other(QStringLiteral("\\d[.\u066B]\\d"));
+        QVERIFY2(!copied.contains(other), qPrintable(locale.name() + u(": ") + copied));
+        QCOMPARE(choiceProblem(tab, copied), QString());
+
+        f.set({{1, "abc"}});
+        f.click(tab->findChild<QPushButton*>(QStringLiteral("shiftsCopy")));
+        QCOMPARE(QApplication::clipboard()->text(), *tab->reportFailure() + u("\n"));
+    }
+}
+
+// At 640 x 480 every figure, sentence and button of the tab lies inside the
+// window across and is reached by scrolling down alone, the chosen point's
+// longest sentence and a readout included; the chart keeps a legible size.
+void ShiftsTabTest::fitsInTheLeastRoom() {
+    FormFixture f;
+    ShiftsTab* tab = open(f);
+    PairGeometryWindow* w = f.form->pairGeometry();
+    QTest::qWait(120);  // placed again once framed
+    w->resize(640, 480);
+    QTest::qWait(120);
+    QCOMPARE(w->size(), QSize(640, 480));
+    tab->choose(1.5, -0.97);
+    auto* chart = tab->findChild<QWidget*>(QStringLiteral("chart"));
+    QTest::mouseMove(chart, QPoint(chart->width() / 2, chart->height() / 2));
+    QVERIFY(!tab->findChild<QLabel*>(QStringLiteral("readout"))->text().isEmpty());
+    QTest::qWait(20);
+    QStringList out;
+    for (const char* name :
+         {"suggestion", "chart", "readout", "choice", "apply", "suggest", "shiftsCopy",
+          "export_svg", "export_png", "export_dxf", "export_csv"}) {
+        const auto* control = tab->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control, name);
+        if (const QString why = notWhole(control); !why.isEmpty()) {
+            out << why;
+        }
+    }
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+    QVERIFY(chart->width() >= 540 && chart->height() >= 384);
+    if (qEnvironmentVariableIsSet("GEARCALC_FIT_SHOTS")) {
+        const QString dir = qEnvironmentVariable("GEARCALC_FIT_SHOTS");
+        QVERIFY(w->grab().save(dir + u("/shifts-640.png")));
+        QVERIFY(tab->findChild<QWidget*>(QStringLiteral("shiftsTabContent"))
+                    ->grab()
+                    .save(dir + u("/shifts-640-all.png")));
+        w->resize(800, 600);
+        QTest::qWait(120);
+        QVERIFY(w->grab().save(dir + u("/shifts-800.png")));
+    }
 }
 
 // A contour in hand until the test lets it go, and the x1 of each one worked

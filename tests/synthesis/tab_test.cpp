@@ -1,3 +1,6 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -6,10 +9,40 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "tests/ui/fit_check.h"
+#include "ui/PairGeometryWindow.h"
 #include "ui/SynthesisTab.h"
 
 Q_DECLARE_METATYPE(synthesis::Candidate)
 Q_DECLARE_METATYPE(synthesis::Duty)
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Why a control does not show whole where it stands: out of reach, or its
+// text wider or, wrapped, taller than the control; empty when it shows.
+QString notWhole(const QWidget* w) {
+    const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+    if (const QString why = fit::outOfReach(w, name); !why.isEmpty()) {
+        return why;
+    }
+    QSize need = w->minimumSizeHint();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        need =
+            label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+    }
+    if (need.width() > w->width() || need.height() > w->height()) {
+        return name + QStringLiteral(": needs %1 x %2, has %3 x %4")
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(w->width())
+                          .arg(w->height());
+    }
+    return {};
+}
+
+}  // namespace
 
 class SynthesisTabTest : public QObject {
     Q_OBJECT
@@ -88,6 +121,96 @@ private slots:
         QCOMPARE(child<QLineEdit>(tab, "mMin")->toolTip(), sentence);
         QVERIFY(child<QLineEdit>(tab, "awMin")->toolTip().isEmpty());
         QCOMPARE(child<QTableWidget>(tab, "candidates")->rowCount(), 0);
+    }
+
+    // In the companion at 640 x 480 every input, button and sentence lies
+    // inside the window across and is reached by scrolling down alone. The
+    // table's 19 columns cannot: it scrolls sideways only with the pane
+    // under it, whose figures, each gear's under its heading, are the
+    // selected row's and are reached as the rest. Wide enough, the table
+    // shows every column and the pane goes.
+    void fitsInTheLeastRoom() {
+        PairGeometryWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SynthesisTab& tab = *w.synthesisTab();
+        w.tabs()->setCurrentWidget(&tab);
+        set(tab, "awMin", "340");
+        set(tab, "awMax", "346");
+        QSignalSpy finished(&tab, &SynthesisTab::searchFinished);
+        QTest::mouseClick(child<QPushButton>(tab, "search"), Qt::LeftButton);
+        QVERIFY(finished.wait(60000));
+        auto* table = child<QTableWidget>(tab, "candidates");
+        QVERIFY(table->rowCount() > 2);
+        table->selectRow(2);
+        auto* details = child<QTableWidget>(tab, "candidateDetails");
+
+        w.resize(640, 480);
+        QTest::qWait(120);
+        QCOMPARE(w.size(), QSize(640, 480));
+        QStringList out;
+        for (const QWidget* c : tab.findChildren<QWidget*>()) {
+            if (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
+                qobject_cast<const QCheckBox*>(c) || qobject_cast<const QPushButton*>(c)) {
+                if (const QString why = notWhole(c); !why.isEmpty()) {
+                    out << why;
+                }
+            }
+        }
+        for (const char* name : {"counts", "message", "detailsCaption"}) {
+            if (const QString why = notWhole(child<QLabel>(tab, name)); !why.isEmpty()) {
+                out << why;
+            }
+        }
+        QVERIFY(details->isVisible());
+        QCOMPARE(details->horizontalHeaderItem(1)->text(), u("Шестерня"));
+        QCOMPARE(details->horizontalHeaderItem(2)->text(), u("Колесо"));
+        out << fit::unreachableCells(details, [](int c) { return c == 1 || c == 2; });
+        QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+        // The pane holds every figure of the selected row, each gear's in
+        // its column.
+        QStringList shown, row;
+        for (int r = 0; r < details->rowCount(); ++r) {
+            for (int c : {1, 2}) {
+                if (!details->item(r, c)->text().isEmpty()) {
+                    shown << details->item(r, c)->text();
+                }
+            }
+        }
+        for (int c = 0; c < table->columnCount(); ++c) {
+            row << table->item(2, c)->text();
+        }
+        shown.sort();
+        row.sort();
+        QCOMPARE(shown, row);
+        const auto gearRow = [&](const char* symbol) {
+            const auto found = details->findItems(u(symbol), Qt::MatchExactly);
+            return found.isEmpty() ? -1 : found.front()->row();
+        };
+        QCOMPARE(details->item(gearRow("z"), 1)->text(), table->item(2, 2)->text());
+        QCOMPARE(details->item(gearRow("z"), 2)->text(), table->item(2, 3)->text());
+        QCOMPARE(details->item(gearRow("SF"), 2)->text(), table->item(2, 15)->text());
+        if (qEnvironmentVariableIsSet("GEARCALC_FIT_SHOTS")) {
+            QVERIFY(w.grab().save(qEnvironmentVariable("GEARCALC_FIT_SHOTS") +
+                                  u("/synthesis-640.png")));
+            auto* content = tab.findChild<QWidget*>(QStringLiteral("synthesisTabContent"));
+            QVERIFY(content->grab().save(qEnvironmentVariable("GEARCALC_FIT_SHOTS") +
+                                         u("/synthesis-640-all.png")));
+            w.resize(800, 600);
+            QTest::qWait(120);
+            QVERIFY(w.grab().save(qEnvironmentVariable("GEARCALC_FIT_SHOTS") +
+                                  u("/synthesis-800.png")));
+        }
+
+        w.resize(1600, 720);
+        QTest::qWait(120);
+        if (qEnvironmentVariableIsSet("GEARCALC_FIT_SHOTS")) {
+            QVERIFY(w.grab().save(qEnvironmentVariable("GEARCALC_FIT_SHOTS") +
+                                  u("/synthesis-1600.png")));
+        }
+        QVERIFY(!details->isVisible());
+        const QStringList wide = fit::unreachableCells(table, [](int) { return true; });
+        QVERIFY2(wide.isEmpty(), qPrintable(wide.join(QLatin1Char('\n'))));
     }
 
     // Closing the tab mid-search stops the workers and leaves nothing behind.
