@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <variant>
 
 #include "design/inputs.h"
@@ -447,7 +448,7 @@ InputSection mainWindow(const Design& d) {
     // The angle in one cell, as the window's three fields stand.
     const auto part = [&](Field field) {
         const std::string& t = f[static_cast<std::size_t>(field)];
-        return blank(t) ? std::string("0") : withDecimalComma(t);
+        return blank(t) ? std::string(kBlank) : withDecimalComma(t);
     };
     s.rows.push_back(
         {caption(fields, "deg"),
@@ -646,6 +647,35 @@ std::optional<InputSection> unknownKeys(const Design& d) {
             }
             for (const auto& [inner, w] : v.items()) {
                 add(name + "." + inner, w);
+            }
+        }
+    }
+    // The spectrum's and the synthesis's objects keep theirs among their own.
+    const auto known = [](const char* const* names, std::size_t n, const std::string& name) {
+        return std::find(names, names + n, name) != names + n;
+    };
+    static const char* const kSpectrumKeys[] = {spectrum_key::enabled,   spectrum_key::kind,
+                                                spectrum_key::bins,      spectrum_key::period,
+                                                spectrum_key::nominal,   spectrum_key::damage,
+                                                spectrum_key::shStatMin, spectrum_key::sfStatMin};
+    static const char* const kSynthesisKeys[] = {"torque",          "speed",     "ratio",
+                                                 "ratio_tolerance", "life",      "ka",
+                                                 "grade",           "sh_min",    "sf_min",
+                                                 "material1",       "hardness1", "hardness_unit1",
+                                                 "material2",       "hardness2", "hardness_unit2",
+                                                 "m_min",           "m_max",     "aw_min",
+                                                 "aw_max",          "beta_min",  "beta_max",
+                                                 "psi_min",         "psi_max",   "spur",
+                                                 "helical",         "shifts",    "rank"};
+    for (const auto& [object, names, n, prefix] :
+         {std::tuple{&d.spectrum, kSpectrumKeys, std::size(kSpectrumKeys), "spectrum."},
+          std::tuple{&d.synthesis, kSynthesisKeys, std::size(kSynthesisKeys), "synthesis."}}) {
+        if (!object->is_object()) {
+            continue;
+        }
+        for (const auto& [name, v] : object->items()) {
+            if (!known(names, n, name)) {
+                add(prefix + name, v);
             }
         }
     }

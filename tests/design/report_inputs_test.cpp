@@ -214,12 +214,16 @@ TEST(ReportInputs, SynthesisOnlyWhenKeptItsKeysLeftOutTheirDefaults) {
 TEST(ReportInputs, KeysThisVersionDoesNotKnowAreListed) {
     design::Design d = typical();
     d.unknown = {{"colour", "red"}, {"pair", {{"coating", "DLC"}}}};
+    d.synthesis = {{"torque", "500"}, {"budget", 12}};
     const auto all = design::reportInputs(d);
     const InputRow* top = findRow(all, "", "colour");
     const InputRow* inner = findRow(all, "", "pair.coating");
-    ASSERT_TRUE(top && inner);
+    const InputRow* kept = findRow(all, "", "synthesis.budget");
+    ASSERT_TRUE(top && inner && kept);
     EXPECT_EQ(top->value->text, "red");
     EXPECT_EQ(inner->value->text, "DLC");
+    EXPECT_EQ(kept->value->text, "12");
+    EXPECT_EQ(findRow(all, "", "synthesis.torque"), nullptr);
 }
 
 }  // namespace
