@@ -385,7 +385,7 @@ std::vector<report_pdf::Page> inputPages(const Companion& c, const QString& path
     return pages;
 }
 
-// The words on the line that holds `caption`'s first word, from the left.
+// The words, from the left, of the line that starts with `caption`.
 std::vector<report_pdf::Word> lineOf(const report_pdf::Page& page, const QString& caption) {
     const QStringList first = caption.split(QLatin1Char(' '));
     for (std::size_t i = 0; i < page.words.size(); ++i) {
