@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +34,7 @@
 
 #include "commands/prompts.h"
 #include "design/inputs.h"
+#include "design/report_inputs.h"
 #include "drawing/export.h"
 #include "drawing/pair_blank.h"
 #include "geometry/format.h"
@@ -137,6 +139,181 @@ private:
 
 // Past this many characters a field's text is shown cut in its reading.
 constexpr qsizetype kQuotedChars = 60;
+
+// A text's lines at `width` on the painter's device, its own line breaks
+// kept, a word longer than the width broken inside.
+QStringList wrapped(const QString& text, const QFont& font, int width, QPaintDevice* device) {
+    QStringList out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            out << paragraph.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    if (out.isEmpty()) {
+        out << QString();
+    }
+    return out;
+}
+
+// The design's inputs, from the top of the page the painter is on, onto as
+// many pages as they take: each row whole on one page where it fits on one,
+// a heading never alone at a page's foot, and on every page that goes on
+// with a section its heading and its gears' columns again.
+std::optional<QString> paintInputs(QPdfWriter& pdf, QPainter& p,
+                                   const std::vector<design::InputSection>& sections) {
+    const QRect page = p.viewport();
+    const int width = page.width(), height = page.height();
+    const double mm = pdf.resolution() / 25.4;
+    QFont body(QStringLiteral("DejaVu Sans"));
+    body.setPointSizeF(9);
+    body.setStyleStrategy(QFont::PreferNoShaping);
+    QFont bold = body, italic = body, tabFont = body, title = body;
+    bold.setBold(true);
+    italic.setItalic(true);
+    tabFont.setPointSizeF(10.5);
+    tabFont.setBold(true);
+    title.setPointSizeF(13);
+    title.setBold(true);
+    const int line = QFontMetrics(body, &pdf).lineSpacing();
+    const int tabLine = QFontMetrics(tabFont, &pdf).lineSpacing();
+    const int titleHeight = 2 * QFontMetrics(title, &pdf).lineSpacing();
+    // The caption, then the pinion's and the wheel's columns; a pair's value
+    // spans both, centred under the two where a section has gears.
+    const int captionWidth = static_cast<int>(78 * mm);
+    const int gearX[2] = {static_cast<int>(80 * mm), static_cast<int>(131 * mm)};
+    const int gearWidth = static_cast<int>(49 * mm);
+    const int valueWidth = width - gearX[0];
+
+    int y = 0;
+    bool firstPage = true;
+    const auto draw = [&](const QFont& font, int x, int w, const QString& s,
+                          Qt::Alignment align = Qt::AlignLeft) {
+        p.setFont(font);
+        p.drawText(QRect(x, y, w, line), align | Qt::AlignVCenter, s);
+    };
+    const auto newPage = [&]() -> bool {
+        if (!firstPage && !pdf.newPage()) {
+            return false;
+        }
+        p.setFont(title);
+        p.drawText(QRect(0, 0, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   firstPage ? qs("Исходные данные") : qs("Исходные данные (продолжение)"));
+        firstPage = false;
+        y = titleHeight;
+        return true;
+    };
+    const auto gearHeads = [&] {
+        draw(bold, gearX[0], gearWidth, qs("Шестерня"));
+        draw(bold, gearX[1], gearWidth, qs("Колесо"));
+        y += line;
+        p.drawLine(0, y, width, y);
+    };
+    if (!newPage()) {
+        return qs("не удалось начать новую страницу PDF");
+    }
+    QString tab;
+    for (const design::InputSection& s : sections) {
+        const bool gears = std::any_of(s.rows.begin(), s.rows.end(),
+                                       [](const design::InputRow& r) { return r.pinion; });
+        // Each row's cells as lines: the caption, then the values.
+        struct Cell {
+            QStringList lines;
+            int x, w;
+            Qt::Alignment align;
+            bool italic;
+        };
+        std::vector<std::vector<Cell>> rows;
+        for (const design::InputRow& r : s.rows) {
+            std::vector<Cell> cells = {{wrapped(qs(r.caption), body, captionWidth, &pdf), 0,
+                                        captionWidth, Qt::AlignLeft, false}};
+            const auto add = [&](const design::InputCell& c, int x, int w, Qt::Alignment align) {
+                cells.push_back({wrapped(qs(c.text), c.defaulted ? italic : body, w, &pdf), x, w,
+                                 align, c.defaulted});
+            };
+            if (r.value) {
+                add(*r.value, gearX[0], valueWidth, gears ? Qt::AlignHCenter : Qt::AlignLeft);
+            }
+            if (r.pinion) {
+                add(*r.pinion, gearX[0], gearWidth, Qt::AlignLeft);
+            }
+            if (r.wheel) {
+                add(*r.wheel, gearX[1], gearWidth, Qt::AlignLeft);
+            }
+            rows.push_back(std::move(cells));
+        }
+        const auto linesOf = [](const std::vector<Cell>& cells) {
+            qsizetype n = 1;
+            for (const Cell& c : cells) {
+                n = std::max(n, c.lines.size());
+            }
+            return static_cast<int>(n);
+        };
+        const bool newTab = qs(s.tab) != tab;
+        const QString heading = qs(s.group.empty() ? s.tab : s.group);
+        const int headingHeight =
+            (newTab ? tabLine + line / 4 : 0) + (s.group.empty() ? 0 : line) + (gears ? line : 0);
+        const int firstRow = rows.empty() ? 0 : std::min(linesOf(rows.front()) * line, height / 2);
+        if (y + line / 2 + headingHeight + firstRow > height) {
+            if (!newPage()) {
+                return qs("не удалось начать новую страницу PDF");
+            }
+        } else {
+            y += line / 2;
+        }
+        if (newTab) {
+            tab = qs(s.tab);
+            p.setFont(tabFont);
+            p.drawText(QRect(0, y, width, tabLine), Qt::AlignLeft | Qt::AlignVCenter, tab);
+            y += tabLine + line / 4;
+        }
+        if (!s.group.empty()) {
+            draw(bold, 0, width, heading);
+            y += line;
+        }
+        if (gears) {
+            gearHeads();
+        }
+        // A page that goes on with the section names it again.
+        const auto goOn = [&]() -> bool {
+            if (!newPage()) {
+                return false;
+            }
+            draw(bold, 0, width,
+                 tab + (s.group.empty() ? QString() : qs(" — ") + heading) + qs(" (продолжение)"));
+            y += line;
+            if (gears) {
+                gearHeads();
+            }
+            return true;
+        };
+        for (const std::vector<Cell>& cells : rows) {
+            const int n = linesOf(cells);
+            // A row that fits on a page starts on the next rather than split.
+            if (y + n * line > height && n * line <= height - titleHeight - 3 * line && !goOn()) {
+                return qs("не удалось начать новую страницу PDF");
+            }
+            for (int i = 0; i < n; ++i) {
+                if (y + line > height && !goOn()) {
+                    return qs("не удалось начать новую страницу PDF");
+                }
+                for (const Cell& c : cells) {
+                    if (i < c.lines.size()) {
+                        draw(c.italic ? italic : body, c.x, c.w, c.lines[i], c.align);
+                    }
+                }
+                y += line;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -903,6 +1080,15 @@ QString GeometryTab::tableText() const {
     return ui::decimalComma(out);
 }
 
+design::Design GeometryTab::reportDesign() const {
+    if (reportDesign_) {
+        return reportDesign_();
+    }
+    design::Design d = design::withFields(shared_, fields_);
+    storeDesign(d);
+    return d;
+}
+
 std::vector<const ui::ReportSection*> GeometryTab::sections() const {
     return sections_ ? sections_() : std::vector<const ui::ReportSection*>();
 }
@@ -940,6 +1126,17 @@ std::optional<QString> GeometryTab::writePdf(QIODevice& device,
     }
     const QRect page = p.viewport();
     const double mm = pdf.resolution() / 25.4;
+
+    // The inputs first, so that the report alone lets a checker redo the design.
+    p.save();
+    const auto inputs = paintInputs(pdf, p, design::reportInputs(reportDesign()));
+    p.restore();
+    if (inputs) {
+        return inputs;
+    }
+    if (!pdf.newPage()) {
+        return qs("не удалось начать новую страницу PDF");
+    }
 
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(9);

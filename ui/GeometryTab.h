@@ -49,15 +49,19 @@ public:
     // holds the tab gives them, so that it never learns the tabs themselves.
     using ReportSections = std::function<std::vector<const ui::ReportSection*>()>;
     void setReportSections(ReportSections sections) { sections_ = std::move(sections); }
+    // The design as every tab holds it, whose inputs open the report; the
+    // window gives it. Without one, the tab's own view of the design.
+    using ReportDesign = std::function<design::Design()>;
+    void setReportDesign(ReportDesign design) { reportDesign_ = std::move(design); }
 
     // The table as tab-separated text: the desktop's decimal separator,
     // angles in decimal degrees; then each section's text, or its line of
     // why it has none. Empty without a geometry.
     QString tableText() const;
 
-    // Writes the A4 report: the geometry's page, then a page for each
-    // section with a result, a line on the first page for each without;
-    // on failure returns why, a sentence.
+    // Writes the A4 report: the design's inputs on pages of their own, the
+    // geometry's page, then a page for each section with a result, a line on
+    // the geometry's page for each without; on failure returns why, a sentence.
     std::optional<QString> savePdf(const QString& path) const;
 
     // The picture as it stands in a file: its rotation, its framing and only
@@ -98,6 +102,7 @@ private:
     GeometryTab* current() const;
     void copyTable();
     std::vector<const ui::ReportSection*> sections() const;
+    design::Design reportDesign() const;
     void askAndExport(Format format);
     // Follows the table once per turn of the event loop, so that typing
     // costs no more than the table does.
@@ -130,6 +135,7 @@ private:
     // The design as the tabs hold it: the tool and the allowances.
     design::Design shared_;
     ReportSections sections_;
+    ReportDesign reportDesign_;
     class TableAndChecks;
 
     std::array<ui::ElidedLabel*, commands::kFieldCount> readings_{};

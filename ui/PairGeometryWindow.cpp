@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "design/inputs.h"
 #include "ui/DesignFile.h"
 #include "ui/GeometryTab.h"
 #include "ui/MeasuringTab.h"
@@ -81,6 +82,11 @@ PairGeometryWindow::PairGeometryWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     layout->addWidget(tabs_);
     geometry_ = new GeometryTab;
     geometry_->setReportSections([this] { return reportSections(); });
+    geometry_->setReportDesign([this] {
+        design::Design d = design::withFields(loaded_, fields_);
+        storeDesign(d);
+        return d;
+    });
     addTab(geometry_, qs("Геометрия"));
     addTab(new RatingTab, qs("Прочность"));
     addTab(new MeasuringTab, qs("Контроль и допуски"));

@@ -316,7 +316,7 @@ void ShiftsTabTest::reportPageOfItsOwn() {
     if (qEnvironmentVariableIsSet("GEARCALC_SHIFTS_PDF")) {
         QFile::copy(path, qEnvironmentVariable("GEARCALC_SHIFTS_PDF"));
     }
-    const std::vector<Page> pages = pdfPages(path);
+    const std::vector<Page> pages = report_pdf::afterInputs(pdfPages(path));
     // The geometry's page with the rating's line, the measuring page, this one.
     QCOMPARE(pages.size(), std::size_t(3));
     QVERIFY(!pages[1].text().contains(u("Выбор смещений")));

@@ -491,7 +491,7 @@ void MeasuringTabTest::reportPageOfItsOwn() {
     if (qEnvironmentVariableIsSet("GEARCALC_MEASURING_PDF")) {
         QFile::copy(path, qEnvironmentVariable("GEARCALC_MEASURING_PDF"));
     }
-    const std::vector<Page> pages = pdfPages(path);
+    const std::vector<Page> pages = report_pdf::afterInputs(pdfPages(path));
     // The geometry's page with the rating's line, this one, the shift choice's.
     QCOMPARE(pages.size(), std::size_t(3));
     QVERIFY(!pages[0].text().contains(u("Контроль и допуски")));
@@ -538,7 +538,7 @@ void MeasuringTabTest::reportSaysWhyNone() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(c.w->savePdf(path), std::optional<QString>());
-    const std::vector<Page> pages = pdfPages(path);
+    const std::vector<Page> pages = report_pdf::afterInputs(pdfPages(path));
     QCOMPARE(pages.size(), std::size_t(2));
     QVERIFY2(pages[0].text().contains(line), qPrintable(pages[0].text()));
     QVERIFY(pages[1].text().startsWith(u("Выбор смещений")));

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include <cmath>
 
 #include "tests/ui/form_fixture.h"
+#include "tests/ui/report_pdf.h"
 #include "ui/GeometryTab.h"
 #include "ui/MeshView.h"
 #include "ui/PairGeometryWindow.h"
@@ -81,6 +83,8 @@ private slots:
     void writesTheReportPdf();
     void saveFailureSaysWhy();
     void reportTextDoesNotOverlap();
+    void reportStartsWithEveryInput();
+    void longInputsFlowOntoFurtherPages();
     void pictureFollowsAfterTheTable();
     void rotationTurnsThroughOnePitch();
     void exportsThePicture();
@@ -303,10 +307,15 @@ void PairGeometryTest::writesTheReportPdf() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF"));
-    // The geometry's page, then the measuring tab's and the shift choice's;
-    // the rating, without a load, is a line on the first.
+    // The inputs' pages, the geometry's, then the measuring tab's and the
+    // shift choice's; the rating, without a load, is a line on the geometry's.
+    const std::vector<report_pdf::Page> pages = report_pdf::pdfPages(path);
+    const std::size_t inputs = report_pdf::inputPageCount(pages);
+    QVERIFY(inputs >= 1);
     QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "),
-             3);
+             qsizetype(inputs + 3));
+    QVERIFY2(pages[inputs].text().startsWith(u("Геометрия передачи")),
+             qPrintable(pages[inputs].text()));
 }
 
 // The words of the report's first page as pdftotext places them: none runs
@@ -324,8 +333,13 @@ void PairGeometryTest::reportTextDoesNotOverlap() {
     run.start(tool, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QVERIFY(run.waitForFinished(20000));
     QCOMPARE(run.exitCode(), 0);
-    // The geometry's own page; the pages after it are the other tabs'.
+    // The geometry's own page, after the inputs'; the pages after it are the
+    // other tabs'.
     QString html = QString::fromUtf8(run.readAllStandardOutput());
+    const std::size_t inputs = report_pdf::inputPageCount(report_pdf::pdfPages(pdf));
+    for (std::size_t i = 0; i < inputs; ++i) {
+        html.remove(0, html.indexOf(QStringLiteral("</page>")) + 7);
+    }
     html.truncate(html.indexOf(QStringLiteral("</page>")));
 
     struct Word {
@@ -357,6 +371,162 @@ void PairGeometryTest::reportTextDoesNotOverlap() {
     QVERIFY(texts.contains(u("Колесо")) && texts.contains(u("Ед.")));
     QVERIFY(texts.contains(u("20°26′45″")));
     QVERIFY2(!texts.contains(u("°")), "a unit beside an angle in degrees, minutes and seconds");
+}
+
+namespace {
+
+// The report's pages of inputs.
+std::vector<report_pdf::Page> inputPages(const Companion& c, const QString& path) {
+    if (c.w->savePdf(path)) {
+        return {};
+    }
+    std::vector<report_pdf::Page> pages = report_pdf::pdfPages(path);
+    pages.resize(report_pdf::inputPageCount(pages));
+    return pages;
+}
+
+// The words, from the left, of the line that starts with `caption`.
+std::vector<report_pdf::Word> lineOf(const report_pdf::Page& page, const QString& caption) {
+    const QStringList first = caption.split(QLatin1Char(' '));
+    for (std::size_t i = 0; i < page.words.size(); ++i) {
+        // The whole caption, word by word from here.
+        bool all = i + static_cast<std::size_t>(first.size()) <= page.words.size();
+        for (qsizetype k = 0; all && k < first.size(); ++k) {
+            all = page.words[i + static_cast<std::size_t>(k)].text == first[k];
+        }
+        if (!all) {
+            continue;
+        }
+        const double mid = page.words[i].box.center().y();
+        std::vector<report_pdf::Word> out;
+        for (const report_pdf::Word& w : page.words) {
+            if (std::abs(w.box.center().y() - mid) < 0.4 * page.words[i].box.height()) {
+                out.push_back(w);
+            }
+        }
+        std::sort(out.begin(), out.end(),
+                  [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        return out;
+    }
+    return {};
+}
+
+// The text of a line's words that start in [from, to) across the page.
+QString wordsBetween(const std::vector<report_pdf::Word>& line, double from, double to) {
+    QStringList out;
+    for (const report_pdf::Word& w : line) {
+        if (w.box.left() >= from - 0.5 && w.box.left() < to - 0.5) {
+            out << w.text;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+// The report opens with every input of every tab, each under its tab's
+// heading and caption: the pinion's under «Шестерня», the wheel's under
+// «Колесо», a typed point as the decimal comma, a blank the rating fills
+// marked with the value it took.
+void PairGeometryTest::reportStartsWithEveryInput() {
+    Companion c;
+    c.child<QLineEdit>("faceWidth")->setText(QStringLiteral("20.5"));
+    // The rating tab's own fields: the synthesis has fields of the same names.
+    auto* rating = c.child<QWidget>("ratingTab");
+    for (const auto& [name, text] : {std::pair{"torque", "120"},
+                                     {"speed", "1500"},
+                                     {"life", "20000"},
+                                     {"hardness2", "300"},
+                                     {"asne1", "-40"}}) {
+        auto* e = rating->findChild<QLineEdit*>(QString::fromLatin1(name));
+        QVERIFY2(e, name);
+        // Typed, so that the other tabs showing the same key follow.
+        QTest::keyClicks(e, u(text));
+    }
+    rating->findChild<QComboBox*>(QStringLiteral("hardnessUnit2"))
+        ->setCurrentText(QStringLiteral("HB"));
+    QTemporaryDir dir;
+    const std::vector<report_pdf::Page> pages =
+        inputPages(c, dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(!pages.empty());
+    QString all;
+    for (const report_pdf::Page& page : pages) {
+        const report_pdf::Faults faults = report_pdf::layoutFaults(page);
+        QVERIFY2(faults.outside.isEmpty(), qPrintable(faults.outside.join(u(" "))));
+        QVERIFY2(faults.overlaps.isEmpty(), qPrintable(faults.overlaps.join(u("; "))));
+        all += page.lines().join(u("\n")) + u("\n");
+    }
+    for (const char* heading : {"Главное окно", "Геометрия", "Прочность", "Нагрузка",
+                                "Спектр нагрузки", "Контроль и допуски", "Чертёж"}) {
+        QVERIFY2(all.contains(u(heading)), heading);
+    }
+    const report_pdf::Page& first = pages.front();
+    const report_pdf::Word* pinion = first.find(u("Шестерня"));
+    const report_pdf::Word* wheel = first.find(u("Колесо"));
+    QVERIFY(pinion && wheel && pinion->box.left() < wheel->box.left());
+    const double edge = first.size.width();
+    struct Row {
+        const char* caption;
+        const char* pinion;
+        const char* wheel;
+    } rows[] = {
+        {"число зубьев z", "18", "45"},
+        {"коэффициент смещения x", "0,3", "0,2"},
+        {"твёрдость", "по умолчанию: 700 HV", "300"},
+        {"шкала твёрдости", "HV", "HB"},
+        {"верхнее отклонение толщины Asne, мкм", "-40", "по умолчанию: 0"},
+        {"нижнее отклонение толщины Asni, мкм", "по умолчанию: -40", "по умолчанию: 0"},
+    };
+    for (const Row& r : rows) {
+        std::vector<report_pdf::Word> line;
+        for (const report_pdf::Page& page : pages) {
+            if (line.empty()) {
+                line = lineOf(page, u(r.caption));
+            }
+        }
+        QVERIFY2(!line.empty(), r.caption);
+        QCOMPARE(wordsBetween(line, pinion->box.left(), wheel->box.left()), u(r.pinion));
+        QCOMPARE(wordsBetween(line, wheel->box.left(), edge), u(r.wheel));
+    }
+    // A pair's inputs in one value each, as typed or as the rating took them.
+    for (const char* line : {"ширина венца b, мм 20,5", "межцентровое расстояние aw, мм 81,852",
+                             "угол наклона зуба β 12° 30′ 0″", "момент на шестерне T1, Н·м 120",
+                             "вязкость масла ν40, мм²/с по умолчанию: 100",
+                             "KHβ задан прямо по умолчанию: метод C, схема a, s = 0"}) {
+        QVERIFY2(all.contains(u(line)), line);
+    }
+}
+
+// A list of inputs longer than a page goes on over the next: every item is
+// there, none past a page's margins, each page that goes on saying so.
+void PairGeometryTest::longInputsFlowOntoFurtherPages() {
+    Companion c;
+    auto* requirements = c.child<QPlainTextEdit>("sheetRequirements");
+    QVERIFY(requirements);
+    QStringList items;
+    for (int i = 1; i <= 120; ++i) {
+        items << u("Требование %1.").arg(i);
+    }
+    requirements->setPlainText(items.join(QLatin1Char('\n')));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const std::vector<report_pdf::Page> pages = inputPages(c, path);
+    QVERIFY2(pages.size() >= 4, qPrintable(QString::number(pages.size())));
+    QString all;
+    for (const report_pdf::Page& page : pages) {
+        const report_pdf::Faults faults = report_pdf::layoutFaults(page);
+        QVERIFY2(faults.outside.isEmpty(), qPrintable(faults.outside.join(u(" "))));
+        QVERIFY2(faults.overlaps.isEmpty(), qPrintable(faults.overlaps.join(u("; "))));
+        all += page.lines().join(u("\n")) + u("\n");
+    }
+    for (int i = 1; i <= 120; ++i) {
+        QVERIFY2(all.contains(u("%1. Требование %1.").arg(i)), qPrintable(QString::number(i)));
+    }
+    QVERIFY(pages[1].text().startsWith(u("Исходные данные (продолжение)")));
+    QVERIFY(all.contains(u("Контроль и допуски — Чертёж (продолжение)")));
+    // The geometry's page still follows whole.
+    const std::vector<report_pdf::Page> rest = report_pdf::afterInputs(report_pdf::pdfPages(path));
+    QVERIFY(!rest.empty() && rest.front().text().startsWith(u("Геометрия передачи")));
 }
 
 void PairGeometryTest::saveFailureSaysWhy() {

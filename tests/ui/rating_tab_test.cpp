@@ -145,6 +145,14 @@ QStringList pdfPages(const QString& path) {
     return pages;
 }
 
+// The report's pages after those of its inputs.
+QStringList afterInputs(QStringList pages) {
+    while (!pages.isEmpty() && pages.front().startsWith(u("Исходные данные"))) {
+        pages.removeFirst();
+    }
+    return pages;
+}
+
 }  // namespace
 
 class RatingTabTest : public QObject {
@@ -352,13 +360,13 @@ void RatingTabTest::geometryReportCarriesTheRating() {
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(w->savePdf(report), std::optional<QString>());
-    const QStringList pages = pdfPages(report);
+    const QStringList pages = afterInputs(pdfPages(report));
     QCOMPARE(pages.size(), 4);
     QVERIFY2(pages[2].startsWith(u("Контроль и допуски")), qPrintable(pages[2]));
     QVERIFY2(pages[3].startsWith(u("Выбор смещений")), qPrintable(pages[3]));
     const QString geometryOnly = dir.filePath(QStringLiteral("geometry.pdf"));
     QCOMPARE(alone.savePdf(geometryOnly), std::optional<QString>());
-    QCOMPARE(pdfPages(geometryOnly), QStringList{pages[0]});
+    QCOMPARE(afterInputs(pdfPages(geometryOnly)), QStringList{pages[0]});
     const QString rating = dir.filePath(QStringLiteral("rating.pdf"));
     QCOMPARE(e.tab->savePdf(rating), std::optional<QString>());
     QCOMPARE(pdfPages(rating), QStringList{pages[1]});
@@ -390,7 +398,7 @@ void RatingTabTest::geometryReportSaysWhyNoRating() {
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
     QCOMPARE(w->savePdf(report), std::optional<QString>());
-    const QStringList pages = pdfPages(report);
+    const QStringList pages = afterInputs(pdfPages(report));
     QCOMPARE(pages.size(), 3);
     QVERIFY2(pages[0].simplified().contains(line), qPrintable(pages[0]));
     // Without a geometry there is no report at all, the rating or not.

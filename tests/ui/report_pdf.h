@@ -117,6 +117,21 @@ inline std::vector<Page> pdfPages(const QString& path) {
     return pages;
 }
 
+// How many of the report's pages, from its first, list the design's inputs.
+inline std::size_t inputPageCount(const std::vector<Page>& pages) {
+    std::size_t n = 0;
+    while (n < pages.size() && pages[n].text().startsWith(QStringLiteral("Исходные данные"))) {
+        ++n;
+    }
+    return n;
+}
+
+// The report's pages after its inputs': the geometry's, then the tabs'.
+inline std::vector<Page> afterInputs(std::vector<Page> pages) {
+    pages.erase(pages.begin(), pages.begin() + static_cast<std::ptrdiff_t>(inputPageCount(pages)));
+    return pages;
+}
+
 // Words that run into each other on a line, and words outside the report's
 // 15 mm margins.
 struct Faults {
