@@ -79,8 +79,11 @@ void wrapSentences(QListWidget* list) {
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-// The least width of a chart of the spectrum, which it is drawn for.
+// The least width of a chart of the spectrum, which it is drawn for, and
+// the width it needs for its legend and axes whole: two stand side by side
+// only where each has that.
 constexpr int kChartWidth = 260;
+constexpr int kChartWholeWidth = 380;
 
 // One gear pair's chart of one kind of damage, repainted from what the tab
 // last showed.
@@ -1130,13 +1133,25 @@ void RatingTab::arrange() {
     if (!spectrumResults_) {
         return;  // still being built
     }
+    // A field is never narrower than its hint: short of room, the form puts
+    // it under its name instead.
+    for (QLineEdit* e : inputs_->findChildren<QLineEdit*>()) {
+        const QFontMetrics fm = e->fontMetrics();
+        const int frame = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+        e->setMinimumWidth(e->placeholderText().isEmpty()
+                               ? 0
+                               : fm.horizontalAdvance(e->placeholderText()) + frame + 4);
+    }
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int spacing = std::max(0, box_->spacing());
     // The room across, less the bar of the window's scroll area should the
     // tab scroll down.
     const QMargins margins = box_->contentsMargins();
     const int room = width() - margins.left() - margins.right() - bar;
-    const int inputsWidth = inputs_->sizeHint().width() + bar + 2 * inputsScroll_->frameWidth();
+    // Beside the results the inputs have margins of their own (below).
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int inputsWidth = inputs_->sizeHint().width() + (beside_ ? 0 : 2 * margin) + bar +
+                            2 * inputsScroll_->frameWidth();
     // A table needs its symbols and figures whole and some room for a name.
     const auto tableNeed = [&](const QTableWidget* t) {
         const QAbstractItemView* view = t;
@@ -1169,22 +1184,28 @@ void RatingTab::arrange() {
             inputsScroll_->hide();
         }
         box_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // Above the results the groups take the tab's margins for their own.
+        QMargins column = inputs_->layout()->contentsMargins();
+        column.setLeft(beside ? margin : 0);
+        column.setRight(beside ? margin : 0);
+        inputs_->layout()->setContentsMargins(column);
         beside_ = beside;
         if (typing) {
             focus->setFocus();
         }
     }
+    // Beside the inputs the table keeps a few rows however much the
+    // spectrum shows; above them it shows every row, the tab scrolling down
+    // as one page.
+    const int rows = table_->verticalHeader()->length();
+    const int few = 8 * table_->verticalHeader()->defaultSectionSize();
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             (beside ? std::min(rows, few) : rows) + 2 * table_->frameWidth());
     if (beside) {
         inputsScroll_->setFixedWidth(inputsWidth);
-        table_->setMinimumHeight(0);
-    } else {
-        // Above the inputs the table shows every row: the tab scrolls down
-        // as one page.
-        table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
-                                 table_->verticalHeader()->length() + 2 * table_->frameWidth());
     }
     const int resultsWidth = beside ? room - inputsWidth - spacing : room;
-    chartsBox_->setDirection(resultsWidth >= 2 * kChartWidth + chartsBox_->spacing() + frame
+    chartsBox_->setDirection(resultsWidth >= 2 * kChartWholeWidth + chartsBox_->spacing() + frame
                                  ? QBoxLayout::LeftToRight
                                  : QBoxLayout::TopToBottom);
 }

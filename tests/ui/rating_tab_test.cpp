@@ -212,10 +212,16 @@ QStringList unreachable(const RatingTab* tab) {
             if (const QString why = fit::outOfReach(w, name); !why.isEmpty()) {
                 out << why;
             }
-            // A name on one line shows whole.
+            // A name on one line shows whole, and so does a field's hint:
+            // the frame and the margins take some 6 px either side.
             const auto* l = qobject_cast<const QLabel*>(w);
             if (l && !l->wordWrap() && l->width() < l->sizeHint().width()) {
                 out << name + u(": cut short");
+            }
+            const auto* e = qobject_cast<const QLineEdit*>(w);
+            if (e && e->text().isEmpty() &&
+                e->width() < e->fontMetrics().horizontalAdvance(e->placeholderText()) + 12) {
+                out << name + u(": its hint «") + e->placeholderText() + u("» cut short");
             }
         }
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
@@ -492,20 +498,29 @@ void RatingTabTest::copyWithTheDecimalCommaOnAnyDesktop() {
     std::setlocale(LC_NUMERIC, numeric.c_str());
 }
 
-// At 640 x 480, at 800 across and wider, with the spectrum on, every field,
-// figure and sentence of the tab lies inside the window across and is
-// reached by scrolling down alone; beside the results where they fit.
+// At the window's least size, at 640 x 480, at 800 across and wider, with
+// the spectrum on, every field, figure and sentence of the tab lies inside
+// the window across and is reached by scrolling down alone; the inputs
+// stand beside the results where both fit.
 void RatingTabTest::fitsInTheLeastRoom() {
     Example1 e;
     QVERIFY(e.withSpectrum());
     PairGeometryWindow* w = e.f.form->pairGeometry();
     w->tabs()->setCurrentWidget(e.tab);
     w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The field typed in keeps the keyboard as the tab moves its inputs.
+    QLineEdit* typing = e.edit("torque");
+    typing->setFocus();
     const struct {
         QSize size;
         bool beside;
-    } sizes[] = {
-        {{640, 480}, false}, {{800, 500}, false}, {{1200, 720}, true}, {{1600, 1000}, true}};
+    } sizes[] = {{w->minimumSizeHint(), false},
+                 {{640, 480}, false},
+                 {{800, 500}, false},
+                 {{1200, 720}, true},
+                 {{1600, 1000}, true}};
     const QString shots = qEnvironmentVariable("GEARCALC_RATING_FIT_SHOTS");
     for (const auto& [size, beside] : sizes) {
         w->resize(size);
@@ -527,6 +542,7 @@ void RatingTabTest::fitsInTheLeastRoom() {
         auto* results = e.tab->findChild<QWidget*>(QStringLiteral("ratingResults"));
         const int left = results->mapTo(e.tab, QPoint()).x();
         QCOMPARE(left >= inputs->mapTo(e.tab, QPoint(inputs->width(), 0)).x(), beside);
+        QCOMPARE(QApplication::focusWidget(), typing);
     }
     // No rating: its sentence wraps inside the window.
     w->resize(640, 480);
