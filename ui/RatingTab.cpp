@@ -1129,19 +1129,26 @@ void RatingTab::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
-void RatingTab::arrange() {
-    if (!spectrumResults_) {
-        return;  // still being built
-    }
+void RatingTab::fitHints() {
     // A field is never narrower than its hint: short of room, the form puts
     // it under its name instead.
     for (QLineEdit* e : inputs_->findChildren<QLineEdit*>()) {
+        const QString hint = e->placeholderText();
+        if (e->property("fittedHint").toString() == hint && e->property("fittedHint").isValid()) {
+            continue;  // measured already
+        }
+        e->setProperty("fittedHint", hint);
         const QFontMetrics fm = e->fontMetrics();
         const int frame = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-        e->setMinimumWidth(e->placeholderText().isEmpty()
-                               ? 0
-                               : fm.horizontalAdvance(e->placeholderText()) + frame + 4);
+        e->setMinimumWidth(hint.isEmpty() ? 0 : fm.horizontalAdvance(hint) + frame + 4);
     }
+}
+
+void RatingTab::arrange() {
+    if (!spectrumResults_ || !isVisible()) {
+        return;  // still being built, or arranged once shown
+    }
+    fitHints();
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int spacing = std::max(0, box_->spacing());
     // The room across, less the bar of the window's scroll area should the
@@ -1233,11 +1240,14 @@ void RatingTab::recompute() {
         pending_.reset();
         spectrum_.reset();
         shownSpectrum_.reset();
+        const bool shown = !spectrumResults_->isHidden();
         spectrumResults_->hide();
         if (checks_->count() > 0) {
             checks_->item(checks_->count() - 1)->setText(qs(rating::notRated));
         }
-        arrange();
+        if (shown) {
+            arrange();  // the results need less room across now
+        }
         return;
     }
     if (!std::holds_alternative<rating::Rating>(outcome_)) {
@@ -1268,10 +1278,13 @@ void RatingTab::showFailure(const QString& text) {
         g.sigmaHlim->setPlaceholderText(QString());
         g.sigmaFlim->setPlaceholderText(QString());
     }
-    arrange();
+    if (isVisible()) {
+        fitHints();
+    }
 }
 
 void RatingTab::showRating(const rating::Rating& r) {
+    const int rowsBefore = table_->rowCount();
     copy_->setEnabled(true);
     savePdf_->setEnabled(true);
     failure_->hide();
@@ -1372,7 +1385,13 @@ void RatingTab::showRating(const rating::Rating& r) {
     new QListWidgetItem(qs(shownSpectrum_ ? rating::notRatedWithSpectrum : rating::notRated),
                         checks_);
     checks_->show();
-    arrange();
+    // A figure a digit longer takes from the names' share of the room, so
+    // the room the table needs is measured anew only with other rows.
+    if (table_->rowCount() != rowsBefore) {
+        arrange();
+    } else if (isVisible()) {
+        fitHints();
+    }
 }
 
 QString RatingTab::tableText() const {

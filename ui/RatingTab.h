@@ -124,6 +124,8 @@ private:
 
     // The inputs beside the results where both fit across, else above them.
     void arrange();
+    // Each field at least as wide as its placeholder.
+    void fitHints();
     QBoxLayout* box_ = nullptr;
     QScrollArea* inputsScroll_ = nullptr;
     QWidget* inputs_ = nullptr;
