@@ -262,6 +262,13 @@ QStringList unreachable(const RatingTab* tab) {
                 out << t->objectName() + u(": the gears' headings");
             }
             out << fit::unreachableCells(t, gears);
+            // A name cut short shows whole under the pointer.
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (t->item(r, 1)->toolTip() != t->item(r, 1)->text()) {
+                    out << t->objectName() + u(": no tooltip for «") + t->item(r, 1)->text() +
+                               u("»");
+                }
+            }
         }
     }
     out << fit::unreachableCells(tab->findChild<QTableWidget*>(QStringLiteral("spectrumBins")),
