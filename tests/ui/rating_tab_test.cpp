@@ -1,7 +1,8 @@
 // The tab «Прочность»: it follows the main window and its own fields (read
 // with a point or a comma), marks a field that is not a number, colours
 // the safety factors against their minimums, names the ГОСТ 21354-87
-// symbol in the tooltip.
+// symbol in the tooltip, copies with the decimal comma on any desktop and
+// fits a window of 640 x 480 without scrolling sideways.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -432,7 +433,7 @@ void RatingTabTest::safetyColoursAndTooltips() {
     }
 }
 
-// Copy: tab-separated, the desktop's decimal comma; the PDF through the
+// Copy: tab-separated, the decimal comma; the PDF through the
 // program's writer, which refuses a folder with a sentence.
 void RatingTabTest::copyAndPdf() {
     Example1 e;
