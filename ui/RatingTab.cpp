@@ -26,7 +26,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,8 +34,8 @@
 #include <string>
 
 #include "design/inputs.h"
-#include "design/rating_inputs.h"
 #include "design/load_collective_inputs.h"
+#include "design/rating_inputs.h"
 #include "geometry/format.h"
 #include "platform/convert.h"
 #include "platform/file_writer.h"
@@ -66,6 +65,26 @@ QString shown(double v) {
     return qs(platform::Str(v)).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
+// A form short of room puts a field under its name rather than cut either.
+void narrowForm(QFormLayout* form) {
+    form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+}
+
+// A list of sentences that wraps each to the list's width, never scrolling
+// sideways.
+void wrapSentences(QListWidget* list) {
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// The least width of a chart of the spectrum, which it is drawn for, and
+// the width it needs for its legend and axes whole: two stand side by side
+// only where each has that.
+constexpr int kChartWidth = 260;
+constexpr int kChartWholeWidth = 380;
+
 // One gear pair's chart of one kind of damage, repainted from what the tab
 // last showed.
 class SpectrumChartView : public QWidget {
@@ -73,7 +92,7 @@ public:
     SpectrumChartView(const std::shared_ptr<const rating::SpectrumRating>* source,
                       render::SpectrumDamage damage, QWidget* parent)
         : QWidget(parent), source_(source), damage_(damage) {
-        setMinimumSize(260, 280);
+        setMinimumSize(kChartWidth, 280);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
@@ -96,16 +115,20 @@ private:
 
 RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ratingTab"));
-    auto* outer = new QHBoxLayout(this);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setChildrenCollapsible(false);
-    outer->addWidget(splitter);
+    box_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
 
-    // The inputs, in a column that scrolls on a small screen.
-    auto* scroll = new QScrollArea(splitter);
-    scroll->setWidgetResizable(true);
-    auto* inputs = new QWidget(scroll);
-    scroll->setWidget(inputs);
+    // The inputs: beside the results a column of their own that scrolls
+    // down, never sideways; above the results, shown whole (arrange).
+    inputsScroll_ = new QScrollArea(this);
+    inputsScroll_->setObjectName(QStringLiteral("ratingInputs"));
+    inputsScroll_->setWidgetResizable(true);
+    inputsScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputsScroll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    inputs_ = new QWidget(inputsScroll_);
+    inputs_->setObjectName(QStringLiteral("ratingInputsColumn"));
+    QWidget* inputs = inputs_;
+    inputsScroll_->setWidget(inputs);
+    box_->addWidget(inputsScroll_);
     auto* column = new QVBoxLayout(inputs);
 
     auto edit = [this](QFormLayout* form, const char* name, const char* label, const char* text) {
@@ -120,6 +143,7 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
     auto group = [&](const char* title) {
         auto* box = new QGroupBox(qs(title), inputs);
         auto* form = new QFormLayout(box);
+        narrowForm(form);
         column->addWidget(box);
         return form;
     };
@@ -255,22 +279,29 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
     sfMin_ = edit(tool, "sfMin", "SFmin", "1");
     buildSpectrumGroup(inputs, column);
     column->addStretch(1);
-    // The column scrolls down, never sideways.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMinimumWidth(inputs->sizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width() + 4);
 
-    // The results.
-    auto* right = new QWidget(splitter);
+    // The results. Each gear's safety factors stand in its own column under
+    // its heading, SH above SF, so that they fit a narrow window too.
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("ratingResults"));
+    results_ = right;
+    box_->addWidget(right, 1);
     auto* layout = new QVBoxLayout(right);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* safety = new QGridLayout;
     QFont big = font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
-    const char* heads[] = {"шестерня", "колесо"};
+    const char* heads[] = {"Шестерня", "Колесо"};
+    const char* headNames[] = {"pinionHeading", "wheelHeading"};
     for (int i = 0; i < 2; ++i) {
         Gear& g = gears_[static_cast<std::size_t>(i)];
-        safety->addWidget(new QLabel(qs(heads[i]), right), 0, 1 + 2 * i, 1, 2, Qt::AlignCenter);
+        auto* head = new QLabel(qs(heads[i]), right);
+        head->setObjectName(QString::fromLatin1(headNames[i]));
+        QFont bold = head->font();
+        bold.setBold(true);
+        head->setFont(bold);
+        safety->addWidget(head, 0, i, Qt::AlignCenter);
         const QString n = QString::number(i + 1);
         g.sh = new QLabel(right);
         g.sh->setObjectName(QStringLiteral("sh") + n);
@@ -280,8 +311,9 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
             l->setFont(big);
             l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         }
-        safety->addWidget(g.sh, 1, 1 + 2 * i);
-        safety->addWidget(g.sf, 1, 2 + 2 * i);
+        safety->addWidget(g.sh, 1, i, Qt::AlignCenter);
+        safety->addWidget(g.sf, 2, i, Qt::AlignCenter);
+        safety->setColumnStretch(i, 1);
     }
     layout->addLayout(safety);
 
@@ -307,7 +339,7 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
     checks_ = new QListWidget(right);
     checks_->setObjectName(QStringLiteral("ratingChecks"));
     checks_->setAccessibleName(qs("Проверки прочности"));
-    checks_->setWordWrap(true);
+    wrapSentences(checks_);
     checks_->setMaximumHeight(150);
     layout->addWidget(checks_);
     buildSpectrumResults(right, layout);
@@ -335,7 +367,6 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
             QMessageBox::warning(this, qs("Сохранить PDF"), *why);
         }
     });
-    splitter->setStretchFactor(1, 1);
 
     using design::Group;
     texts_ = {{b_, Group::pair, "b", {}},
@@ -547,6 +578,7 @@ void RatingTab::buildSpectrumGroup(QWidget* inputs, QVBoxLayout* column) {
     column->addWidget(spectrumGroup_);
     auto* box = new QVBoxLayout(spectrumGroup_);
     auto* form = new QFormLayout;
+    narrowForm(form);
     box->addLayout(form);
     auto edit = [&](const char* name, const char* label, const char* text, const char* hint) {
         auto* e = new QLineEdit(qs(text), spectrumGroup_);
@@ -685,10 +717,12 @@ void RatingTab::buildSpectrumResults(QWidget* right, QVBoxLayout* layout) {
     spectrumNotes_ = new QListWidget(spectrumResults_);
     spectrumNotes_->setObjectName(QStringLiteral("spectrumNotes"));
     spectrumNotes_->setAccessibleName(qs("Предложения расчёта по спектру"));
-    spectrumNotes_->setWordWrap(true);
+    wrapSentences(spectrumNotes_);
     spectrumNotes_->setMaximumHeight(96);
     box->addWidget(spectrumNotes_);
-    auto* charts = new QHBoxLayout;
+    // Side by side where the group has room for both, else one below the other.
+    auto* charts = new QBoxLayout(QBoxLayout::LeftToRight);
+    chartsBox_ = charts;
     const char* names[] = {"spectrumChartPitting", "spectrumChartBending"};
     const char* titles[] = {"Спектр и кривая усталости по контакту",
                             "Спектр и кривая усталости по изгибу"};
@@ -967,6 +1001,9 @@ void RatingTab::showSpectrum() {
                     spectrumTable_->setItem(i, c, item);
                 }
                 item->setText(texts[c]);
+                if (c == 1) {
+                    item->setToolTip(texts[c]);
+                }
             }
         }
         spectrumNotes_->clear();
@@ -988,6 +1025,7 @@ void RatingTab::showSpectrum() {
         checks_->item(checks_->count() - 1)
             ->setText(qs(shownSpectrum_ ? rating::notRatedWithSpectrum : rating::notRated));
     }
+    arrange();
     emit spectrumShown();
 }
 
@@ -1083,6 +1121,100 @@ RatingTab* RatingTab::current() const {
 void RatingTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     catchUp();
+    arrange();
+}
+
+void RatingTab::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void RatingTab::fitHints() {
+    // A field is never narrower than its hint: short of room, the form puts
+    // it under its name instead.
+    for (QLineEdit* e : inputs_->findChildren<QLineEdit*>()) {
+        const QString hint = e->placeholderText();
+        if (e->property("fittedHint").toString() == hint && e->property("fittedHint").isValid()) {
+            continue;  // measured already
+        }
+        e->setProperty("fittedHint", hint);
+        const QFontMetrics fm = e->fontMetrics();
+        const int frame = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+        e->setMinimumWidth(hint.isEmpty() ? 0 : fm.horizontalAdvance(hint) + frame + 4);
+    }
+}
+
+void RatingTab::arrange() {
+    if (!spectrumResults_ || !isVisible()) {
+        return;  // still being built, or arranged once shown
+    }
+    fitHints();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int spacing = std::max(0, box_->spacing());
+    // The room across, less the bar of the window's scroll area should the
+    // tab scroll down.
+    const QMargins margins = box_->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - bar;
+    // Beside the results the inputs have margins of their own (below).
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int inputsWidth = inputs_->sizeHint().width() + (beside_ ? 0 : 2 * margin) + bar +
+                            2 * inputsScroll_->frameWidth();
+    // A table needs its symbols and figures whole and some room for a name.
+    const auto tableNeed = [&](const QTableWidget* t) {
+        const QAbstractItemView* view = t;
+        int w = 2 * t->frameWidth() + bar + 20 * fontMetrics().averageCharWidth();
+        for (int c : {0, 2, 3}) {
+            w += std::max(view->sizeHintForColumn(c), t->horizontalHeader()->sectionSizeHint(c));
+        }
+        return w;
+    };
+    const QMargins group = spectrumResults_->layout()->contentsMargins();
+    const int frame =
+        group.left() + group.right() + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    int need = tableNeed(table_);
+    if (!spectrumResults_->isHidden()) {
+        need = std::max({need, tableNeed(spectrumTable_) + frame, kChartWidth + frame});
+    }
+    const bool beside = room >= inputsWidth + spacing + need;
+    if (beside != beside_) {
+        // The field being typed in keeps the keyboard across the move.
+        QWidget* focus = QApplication::focusWidget();
+        const bool typing = focus && inputs_->isAncestorOf(focus);
+        if (beside) {
+            box_->removeWidget(inputs_);
+            inputsScroll_->setWidget(inputs_);
+            inputsScroll_->show();
+        } else {
+            inputsScroll_->takeWidget();
+            box_->insertWidget(0, inputs_);
+            inputs_->show();
+            inputsScroll_->hide();
+        }
+        box_->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // Above the results the groups take the tab's margins for their own.
+        QMargins column = inputs_->layout()->contentsMargins();
+        column.setLeft(beside ? margin : 0);
+        column.setRight(beside ? margin : 0);
+        inputs_->layout()->setContentsMargins(column);
+        beside_ = beside;
+        if (typing) {
+            focus->setFocus();
+        }
+    }
+    // Beside the inputs the table keeps a few rows however much the
+    // spectrum shows; above them it shows every row, the tab scrolling down
+    // as one page.
+    const int rows = table_->verticalHeader()->length();
+    const int few = 8 * table_->verticalHeader()->defaultSectionSize();
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             (beside ? std::min(rows, few) : rows) + 2 * table_->frameWidth());
+    if (beside) {
+        inputsScroll_->setFixedWidth(inputsWidth);
+    }
+    const int resultsWidth = beside ? room - inputsWidth - spacing : room;
+    chartsBox_->setDirection(resultsWidth >= 2 * kChartWholeWidth + chartsBox_->spacing() + frame
+                                 ? QBoxLayout::LeftToRight
+                                 : QBoxLayout::TopToBottom);
 }
 
 void RatingTab::recompute() {
@@ -1108,9 +1240,13 @@ void RatingTab::recompute() {
         pending_.reset();
         spectrum_.reset();
         shownSpectrum_.reset();
+        const bool shown = !spectrumResults_->isHidden();
         spectrumResults_->hide();
         if (checks_->count() > 0) {
             checks_->item(checks_->count() - 1)->setText(qs(rating::notRated));
+        }
+        if (shown) {
+            arrange();  // the results need less room across now
         }
         return;
     }
@@ -1142,9 +1278,13 @@ void RatingTab::showFailure(const QString& text) {
         g.sigmaHlim->setPlaceholderText(QString());
         g.sigmaFlim->setPlaceholderText(QString());
     }
+    if (isVisible()) {
+        fitHints();
+    }
 }
 
 void RatingTab::showRating(const rating::Rating& r) {
+    const int rowsBefore = table_->rowCount();
     copy_->setEnabled(true);
     savePdf_->setEnabled(true);
     failure_->hide();
@@ -1216,7 +1356,10 @@ void RatingTab::showRating(const rating::Rating& r) {
         symbol->setToolTip(row.gost.empty()                 ? QString()
                            : row.gost.starts_with("в ГОСТ") ? qs(row.gost)
                                                             : qs("ГОСТ 21354-87: ") + qs(row.gost));
-        cell(i, 1, row.unit.empty() ? qs(row.name) : qs(row.name) + qs(", ") + qs(row.unit));
+        // A name cut short by a narrow column shows whole under the pointer.
+        const QString name =
+            row.unit.empty() ? qs(row.name) : qs(row.name) + qs(", ") + qs(row.unit);
+        cell(i, 1, name)->setToolTip(name);
         if (row.pair) {
             cell(i, 2, qs(*row.pair));
             cell(i, 3, QString());
@@ -1242,17 +1385,14 @@ void RatingTab::showRating(const rating::Rating& r) {
     new QListWidgetItem(qs(shownSpectrum_ ? rating::notRatedWithSpectrum : rating::notRated),
                         checks_);
     checks_->show();
+    // A figure a digit longer takes from the names' share of the room, so
+    // the room the table needs is measured anew only with other rows.
+    if (table_->rowCount() != rowsBefore) {
+        arrange();
+    } else if (isVisible()) {
+        fitHints();
+    }
 }
-
-namespace {
-
-// A figure as the desktop writes it: its decimal separator.
-QString local(const std::string& figure) {
-    QString text = qs(figure);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-}  // namespace
 
 QString RatingTab::tableText() const {
     const auto* r = std::get_if<rating::Rating>(&current()->outcome_);
@@ -1262,8 +1402,8 @@ QString RatingTab::tableText() const {
     QString out = qs("Обозначение\tПараметр\tШестерня\tКолесо\tЕд.\n");
     for (const rating::Row& row : rating::tableRows(*r)) {
         out += qs(row.symbol) + QLatin1Char('\t') + qs(row.name) + QLatin1Char('\t');
-        out += row.pair ? local(*row.pair) + QLatin1Char('\t')
-                        : local(*row.pinion) + QLatin1Char('\t') + local(*row.wheel);
+        out += row.pair ? qs(*row.pair) + QLatin1Char('\t')
+                        : qs(*row.pinion) + QLatin1Char('\t') + qs(*row.wheel);
         out += QLatin1Char('\t') + qs(row.unit) + QLatin1Char('\n');
     }
     for (const rating::Check& c : r->checks) {
@@ -1275,10 +1415,10 @@ QString RatingTab::tableText() const {
     if (const QString grade = gradeNote(); !grade.isEmpty()) {
         out += grade + QLatin1Char('\n');
     }
-    if (shownSpectrum_) {
-        return out + spectrumText();
-    }
-    return out + qs(rating::notRated) + QLatin1Char('\n');
+    out += shownSpectrum_ ? spectrumText() : qs(rating::notRated) + QLatin1Char('\n');
+    // The figures as the rating printed them, the sentences' too, with the
+    // decimal comma: the copy reads the same on any desktop.
+    return ui::decimalComma(out);
 }
 
 QString RatingTab::spectrumText() const {
@@ -1287,7 +1427,7 @@ QString RatingTab::spectrumText() const {
     out += qs("Обозначение\tПараметр\tШестерня\tКолесо\tЕд.\n");
     for (const rating::SpectrumRow& row : rating::spectrumRows(r, shownSHmin_, shownSFmin_)) {
         out += qs(row.symbol) + QLatin1Char('\t') + qs(row.name) + QLatin1Char('\t') +
-               local(row.pinion) + QLatin1Char('\t') + local(row.wheel) + QLatin1Char('\t') +
+               qs(row.pinion) + QLatin1Char('\t') + qs(row.wheel) + QLatin1Char('\t') +
                qs(row.unit) + QLatin1Char('\n');
     }
     // Its last sentence is what is still not rated, for the whole rating.

@@ -10,13 +10,15 @@
 
 #include "commands/commands.h"
 #include "design/design.h"
-#include "rating/rating.h"
 #include "rating/load_collective.h"
+#include "rating/rating.h"
 #include "ui/design_exchange.h"
 #include "ui/report_section.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QScrollArea;
 class QPushButton;
 class QLabel;
 class QLineEdit;
@@ -63,8 +65,9 @@ public:
     // The rating last shown, or why there is none.
     const rating::Outcome& outcome() const { return current()->outcome_; }
 
-    // The table and the checks as tab-separated text, numbers with the
-    // desktop's decimal separator; empty without a rating.
+    // The table and the checks as tab-separated text, every figure with the
+    // decimal comma to the digits the tab shows, whatever the desktop's
+    // separator; empty without a rating.
     QString tableText() const;
 
     // Writes a one-page A4 report of the rating; on failure returns why.
@@ -101,6 +104,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     // A spectrum's rating, or why there is none, has just been shown.
@@ -117,6 +121,17 @@ private:
     RatingTab* current() const;
     bool stale_ = false;
     bool refreshPending_ = false;
+
+    // The inputs beside the results where both fit across, else above them.
+    void arrange();
+    // Each field at least as wide as its placeholder.
+    void fitHints();
+    QBoxLayout* box_ = nullptr;
+    QScrollArea* inputsScroll_ = nullptr;
+    QWidget* inputs_ = nullptr;
+    QWidget* results_ = nullptr;
+    QBoxLayout* chartsBox_ = nullptr;
+    bool beside_ = true;
 
     void buildSpectrumGroup(QWidget* inputs, QVBoxLayout* column);
     // The group's texts in the design's "spectrum" as typed, and back.

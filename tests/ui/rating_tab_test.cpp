@@ -1,22 +1,35 @@
 // The tab «Прочность»: it follows the main window and its own fields (read
 // with a point or a comma), marks a field that is not a number, colours
 // the safety factors against their minimums, names the ГОСТ 21354-87
-// symbol in the tooltip.
+// symbol in the tooltip, copies with the decimal comma on any desktop and
+// fits a window of 640 x 480 without scrolling sideways.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <clocale>
 
 #include "geometry/format.h"
 #include "rating/rating.h"
 #include "tests/rating/example1.h"
+#include "tests/ui/fit_check.h"
 #include "tests/ui/form_fixture.h"
 #include "ui/GeometryTab.h"
 #include "ui/MeasuringTab.h"
@@ -89,6 +102,23 @@ struct Example1 {
         return tab->findChild<QLabel*>(QString::fromLatin1(name));
     }
 
+    // The group «Спектр нагрузки» on with two bins, rated.
+    bool withSpectrum() const {
+        tab->findChild<QGroupBox*>(QStringLiteral("spectrumGroup"))->setChecked(true);
+        settle();
+        if (!tab->pasteSpectrum(u("9000\t1,08e9\t360\n15000\t1e5\t120\n"))) {
+            return false;
+        }
+        settle();
+        QDeadlineTimer deadline(20000);
+        while (tab->spectrumBusy() && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        QCoreApplication::processEvents();
+        const auto& o = tab->spectrumOutcome();
+        return o && std::holds_alternative<rating::SpectrumRating>(*o);
+    }
+
     // The same pair computed directly.
     static rating::Rating direct(double z1 = 17) {
         // Example 1 as the tab's fields give it: 15°48′, the MQ line's
@@ -153,6 +183,119 @@ QStringList afterInputs(QStringList pages) {
     return pages;
 }
 
+// Why the sentences of `list` are not all in reach: each must wrap to the
+// list's width, which must itself be in reach.
+QStringList unreachableSentences(const QListWidget* list) {
+    QStringList out;
+    if (const QString why = fit::outOfReach(list, list->objectName()); !why.isEmpty()) {
+        return {why};
+    }
+    if (list->horizontalScrollBar()->isVisible()) {
+        out << list->objectName() + u(": scrolls sideways");
+    }
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        if (r.left() < 0 || r.right() >= list->viewport()->width()) {
+            out << list->objectName() + u(": «") + list->item(i)->text() + u("» cut across");
+        }
+    }
+    return out;
+}
+
+// Why what the tab shows is not all in reach across and by scrolling down:
+// every field and name, each gear's safety factors under its heading, the
+// tables' figures, the sentences; and any scroll bar across.
+QStringList unreachable(const RatingTab* tab) {
+    QStringList out;
+    for (const QWidget* w : tab->findChildren<QWidget*>()) {
+        const bool value = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QCheckBox*>(w) ||
+                           qobject_cast<const QPushButton*>(w) || qobject_cast<const QLabel*>(w);
+        if (value && w->isVisible()) {
+            const QString name =
+                w->objectName().isEmpty()
+                    ? w->metaObject()->className() + u(" ") +
+                          (qobject_cast<const QLabel*>(w) ? qobject_cast<const QLabel*>(w)->text()
+                                                          : w->accessibleName())
+                    : w->objectName();
+            if (const QString why = fit::outOfReach(w, name); !why.isEmpty()) {
+                out << why;
+            }
+            // A name on one line shows whole, and so does a field's hint:
+            // the frame and the margins take some 6 px either side.
+            const auto* l = qobject_cast<const QLabel*>(w);
+            if (l && !l->wordWrap() && l->width() < l->sizeHint().width()) {
+                out << name + u(": cut short");
+            }
+            const auto* e = qobject_cast<const QLineEdit*>(w);
+            if (e && e->text().isEmpty() &&
+                e->width() < e->fontMetrics().horizontalAdvance(e->placeholderText()) + 12) {
+                out << name + u(": its hint «") + e->placeholderText() + u("» cut short");
+            }
+        }
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+            area && area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+            out << w->objectName() + u(": a scroll bar across");
+        }
+    }
+    // The window's scroll area around the tab.
+    for (const QWidget* p = tab->parentWidget(); p; p = p->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+            area && area->horizontalScrollBar()->isVisible()) {
+            out << p->objectName() + u(": a scroll bar across");
+        }
+    }
+    const char* heads[] = {"pinionHeading", "wheelHeading"};
+    for (int i = 0; i < 2; ++i) {
+        const auto* head = tab->findChild<QLabel*>(QString::fromLatin1(heads[i]));
+        const QRect h(head->mapTo(tab, QPoint()), head->size());
+        for (const char* figure : {"sh", "sf"}) {
+            const auto* l =
+                tab->findChild<QLabel*>(QString::fromLatin1(figure) + QString::number(i + 1));
+            const QRect r(l->mapTo(tab, QPoint()), l->size());
+            if (r.top() < h.bottom() || r.center().x() < h.left() || r.center().x() > h.right()) {
+                out << l->objectName() + u(": not under «") + head->text() + u("»");
+            }
+        }
+    }
+    // The results shown: without a rating the tables, lists and charts hide.
+    const auto shown = [&](const char* name) {
+        auto* w = tab->findChild<QWidget*>(QString::fromLatin1(name));
+        return w->isVisible() ? w : nullptr;
+    };
+    const auto gears = [](int c) { return c == 2 || c == 3; };
+    for (const char* name : {"factors", "spectrumTable"}) {
+        if (const auto* t = qobject_cast<const QTableWidget*>(shown(name))) {
+            if (t->horizontalHeaderItem(2)->text() != u("Шестерня") ||
+                t->horizontalHeaderItem(3)->text() != u("Колесо")) {
+                out << t->objectName() + u(": the gears' headings");
+            }
+            out << fit::unreachableCells(t, gears);
+            // A name cut short shows whole under the pointer.
+            for (int r = 0; r < t->rowCount(); ++r) {
+                if (t->item(r, 1)->toolTip() != t->item(r, 1)->text()) {
+                    out << t->objectName() + u(": no tooltip for «") + t->item(r, 1)->text() +
+                               u("»");
+                }
+            }
+        }
+    }
+    out << fit::unreachableCells(tab->findChild<QTableWidget*>(QStringLiteral("spectrumBins")),
+                                 [](int) { return true; });
+    for (const char* name : {"ratingChecks", "spectrumNotes"}) {
+        if (const auto* list = qobject_cast<const QListWidget*>(shown(name))) {
+            out << unreachableSentences(list);
+        }
+    }
+    for (const char* name : {"spectrumChartPitting", "spectrumChartBending"}) {
+        if (const QWidget* chart = shown(name)) {
+            out << fit::outOfReach(chart, QString::fromLatin1(name));
+        }
+    }
+    out.removeAll(QString());
+    return out;
+}
+
 }  // namespace
 
 class RatingTabTest : public QObject {
@@ -165,6 +308,8 @@ private slots:
     void idleWhileHidden();
     void safetyColoursAndTooltips();
     void copyAndPdf();
+    void copyWithTheDecimalCommaOnAnyDesktop();
+    void fitsInTheLeastRoom();
     void geometryReportCarriesTheRating();
     void geometryReportSaysWhyNoRating();
     void tolerancesDefaultsAndForces();
@@ -296,7 +441,7 @@ void RatingTabTest::safetyColoursAndTooltips() {
     }
 }
 
-// Copy: tab-separated, the desktop's decimal comma; the PDF through the
+// Copy: tab-separated, the decimal comma; the PDF through the
 // program's writer, which refuses a folder with a sentence.
 void RatingTabTest::copyAndPdf() {
     Example1 e;
@@ -321,6 +466,108 @@ void RatingTabTest::copyAndPdf() {
     e.settle();
     QVERIFY(e.tab->tableText().isEmpty());
     QVERIFY(!e.tab->findChild<QPushButton*>(QStringLiteral("saveRatingPdf"))->isEnabled());
+}
+
+// The copy has the decimal comma and the digits the tab shows, the spectrum's
+// and the sentences' figures too, on a desktop with a point or a comma.
+void RatingTabTest::copyWithTheDecimalCommaOnAnyDesktop() {
+    const QLocale before;
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    for (const auto& [locale, c] :
+         {std::pair{QLocale::c(), "C"}, std::pair{QLocale(QLocale::Russian), "ru_RU.UTF-8"}}) {
+        QLocale::setDefault(locale);
+        std::setlocale(LC_NUMERIC, c);
+        Example1 e;
+        QVERIFY(e.withSpectrum());
+        QApplication::clipboard()->clear();
+        auto* copy = e.tab->findChild<QPushButton*>(QStringLiteral("copyRating"));
+        QVERIFY(copy->isEnabled());
+        copy->click();
+        const QString text = QApplication::clipboard()->text();
+        QCOMPARE(text, e.tab->tableText());
+        const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+        QVERIFY2(!point.match(text).hasMatch(), qPrintable(point.match(text).captured()));
+        QVERIFY2(text.contains(u("ZNT\tкоэффициент долговечности (контакт)\t0,9101\t0,9618\t\n")),
+                 qPrintable(text));
+        QVERIFY(text.contains(u("Силы в зацеплении: Ft = ")));
+        // The safety factors to the digits of their labels.
+        const QString sh = u("SH\tкоэффициент запаса по контактной выносливости\t");
+        const auto figure = [&](const char* name) {
+            return e.label(name)
+                ->text()
+                .section(QLatin1Char(' '), 1)
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+        };
+        QCOMPARE(lineStarting(text, sh), sh + figure("sh1") + u("\t") + figure("sh2") + u("\t"));
+        // The spectrum's figures as its table shows them.
+        const QString spectrum = text.section(u("Спектр нагрузки по ISO 6336-6:2019\n"), 1);
+        QVERIFY(!spectrum.isEmpty());
+        auto* table = e.tab->findChild<QTableWidget*>(QStringLiteral("spectrumTable"));
+        for (int r = 0; r < table->rowCount(); ++r) {
+            const QString row =
+                u("\t%1\t%2\t").arg(table->item(r, 2)->text(), table->item(r, 3)->text());
+            QVERIFY2(spectrum.contains(QString(row).replace(locale.decimalPoint(), u(","))),
+                     qPrintable(row));
+        }
+    }
+    QLocale::setDefault(before);
+    std::setlocale(LC_NUMERIC, numeric.c_str());
+}
+
+// At the window's least size, at 640 x 480, at 800 across and wider, with
+// the spectrum on, every field, figure and sentence of the tab lies inside
+// the window across and is reached by scrolling down alone; the inputs
+// stand beside the results where both fit.
+void RatingTabTest::fitsInTheLeastRoom() {
+    Example1 e;
+    QVERIFY(e.withSpectrum());
+    PairGeometryWindow* w = e.f.form->pairGeometry();
+    w->tabs()->setCurrentWidget(e.tab);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // The field typed in keeps the keyboard as the tab moves its inputs.
+    QLineEdit* typing = e.edit("torque");
+    typing->setFocus();
+    const struct {
+        QSize size;
+        bool beside;
+    } sizes[] = {{w->minimumSizeHint(), false},
+                 {{640, 480}, false},
+                 {{800, 500}, false},
+                 {{1200, 720}, true},
+                 {{1600, 1000}, true}};
+    const QString shots = qEnvironmentVariable("GEARCALC_RATING_FIT_SHOTS");
+    for (const auto& [size, beside] : sizes) {
+        w->resize(size);
+        QTest::qWait(50);
+        QCOMPARE(w->size(), size);
+        if (!shots.isEmpty()) {
+            w->grab().save(QDir(shots).filePath(u("rating-%1.png").arg(size.width())));
+            // The whole page as scrolling down shows it, in screenfuls.
+            const QPixmap page = e.tab->findChild<QScrollArea*>()->widget()->grab();
+            for (int y = 0, i = 0; y < page.height(); y += 900, ++i) {
+                page.copy(0, y, page.width(), 900)
+                    .save(QDir(shots).filePath(u("rating-%1-page%2.png").arg(size.width()).arg(i)));
+            }
+        }
+        const QStringList out = unreachable(e.tab);
+        QVERIFY2(out.isEmpty(), qPrintable(u("%1x%2\n").arg(size.width()).arg(size.height()) +
+                                           out.join(QLatin1Char('\n'))));
+        auto* inputs = e.tab->findChild<QWidget*>(QStringLiteral("ratingInputsColumn"));
+        auto* results = e.tab->findChild<QWidget*>(QStringLiteral("ratingResults"));
+        const int left = results->mapTo(e.tab, QPoint()).x();
+        QCOMPARE(left >= inputs->mapTo(e.tab, QPoint(inputs->width(), 0)).x(), beside);
+        QCOMPARE(QApplication::focusWidget(), typing);
+    }
+    // No rating: its sentence wraps inside the window.
+    w->resize(640, 480);
+    e.edit("life")->setText(u("0"));
+    e.settle();
+    QTest::qWait(50);
+    const QStringList out = unreachable(e.tab);
+    QVERIFY2(out.isEmpty(), qPrintable(out.join(QLatin1Char('\n'))));
+    QVERIFY(e.label("ratingFailure")->isVisible());
 }
 
 // The companion's copy and PDF report: the geometry, then the rating as
