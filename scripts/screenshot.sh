@@ -41,3 +41,23 @@ env -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
     bash "$top/tests/desktop/with_xvfb.sh" "$build/tests/rating_tab_tests" safetyColoursAndTooltips \
     >/dev/null
 echo "wrote docs/rating.png"
+
+# The shift choice on the typical design.
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target shifts_tab_tests
+env -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
+    -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=ru_RU.UTF-8 \
+    GEARCALC_SHOT_SHIFTS="$top/docs/shifts.png" \
+    bash "$top/tests/desktop/with_xvfb.sh" "$build/tests/shifts_tab_tests" screenshot \
+    >/dev/null
+echo "wrote docs/shifts.png"
+
+# The group «Спектр нагрузки» on Example 1 with seven bins.
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target load_collective_tab_tests
+env -u QT_SCREEN_SCALE_FACTORS -u QT_ENABLE_HIGHDPI_SCALING -u QT_FONT_DPI \
+    -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 LC_ALL=ru_RU.UTF-8 \
+    GEARCALC_SPECTRUM_SHOT="$top/docs/load-collective.png" \
+    bash "$top/tests/desktop/with_xvfb.sh" "$build/tests/load_collective_tab_tests" \
+    pastedRowsFillTheTableAndRate >/dev/null
+echo "wrote docs/load-collective.png"
