@@ -57,7 +57,8 @@ rating::Inputs defaults() {
 }
 
 // One keystroke in the tab's torque field: every field read and marked, the
-// rating, the safety factors, the table and the checks.
+// rating, the safety factors, the table and the checks. The tab puts its
+// work off to the next turn, so the figure asks for the rating at once.
 void TabKeystroke(benchmark::State& state) {
     RatingTab tab;
     tab.setFields({"8", "17", "103", "0.14522", "0", "15", "48", "0", "500"});
@@ -71,6 +72,7 @@ void TabKeystroke(benchmark::State& state) {
     bool odd = false;
     for (auto _ : state) {
         torque->setText(odd ? QStringLiteral("9000") : QStringLiteral("9001"));
+        benchmark::DoNotOptimize(&tab.outcome());
         odd = !odd;
     }
 }

@@ -258,8 +258,12 @@ InputCell shownValue(Group g, std::string_view key, const std::string& text) {
         std::string out;
         int n = 0;
         for (const std::string& item : listItems(text)) {
-            out += (n ? "\n" : "") + std::to_string(n + 1) + ". " + item;
-            ++n;
+            if (n) {
+                out += '\n';
+            }
+            out += std::to_string(++n);
+            out += ". ";
+            out += item;
         }
         return {n ? out : "нет", false};
     }
