@@ -123,26 +123,6 @@ QString choiceProblem(ShiftsTab* tab, const QString& section) {
     return section.contains(expected) ? QString() : u("no ") + expected + u(" in ") + section;
 }
 
-// Why a control does not show whole where it stands: out of reach, or its
-// text wider or, wrapped, taller than the control; empty when it shows.
-QString notWhole(const QWidget* w) {
-    if (const QString why = fit::outOfReach(w, w->objectName()); !why.isEmpty()) {
-        return why;
-    }
-    QSize need = w->sizeHint();
-    if (const auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap()) {
-        need = QSize(0, label->heightForWidth(label->width()));
-    }
-    if (need.width() > w->width() || need.height() > w->height()) {
-        return w->objectName() + QStringLiteral(": needs %1 x %2, has %3 x %4")
-                                     .arg(need.width())
-                                     .arg(need.height())
-                                     .arg(w->width())
-                                     .arg(w->height());
-    }
-    return {};
-}
-
 }  // namespace
 
 class ShiftsTabTest : public QObject {
@@ -410,7 +390,7 @@ void ShiftsTabTest::fitsInTheLeastRoom() {
           "export_svg", "export_png", "export_dxf", "export_csv"}) {
         const auto* control = tab->findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(control, name);
-        if (const QString why = notWhole(control); !why.isEmpty()) {
+        if (const QString why = fit::notWhole(control); !why.isEmpty()) {
             out << why;
         }
     }

@@ -20,28 +20,6 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Why a control does not show whole where it stands: out of reach, or its
-// text wider or, wrapped, taller than the control; empty when it shows.
-QString notWhole(const QWidget* w) {
-    const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
-    if (const QString why = fit::outOfReach(w, name); !why.isEmpty()) {
-        return why;
-    }
-    QSize need = w->minimumSizeHint();
-    if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        need =
-            label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
-    }
-    if (need.width() > w->width() || need.height() > w->height()) {
-        return name + QStringLiteral(": needs %1 x %2, has %3 x %4")
-                          .arg(need.width())
-                          .arg(need.height())
-                          .arg(w->width())
-                          .arg(w->height());
-    }
-    return {};
-}
-
 }  // namespace
 
 class SynthesisTabTest : public QObject {
@@ -152,13 +130,13 @@ private slots:
         for (const QWidget* c : tab.findChildren<QWidget*>()) {
             if (qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
                 qobject_cast<const QCheckBox*>(c) || qobject_cast<const QPushButton*>(c)) {
-                if (const QString why = notWhole(c); !why.isEmpty()) {
+                if (const QString why = fit::notWhole(c); !why.isEmpty()) {
                     out << why;
                 }
             }
         }
         for (const char* name : {"counts", "message", "detailsCaption"}) {
-            if (const QString why = notWhole(child<QLabel>(tab, name)); !why.isEmpty()) {
+            if (const QString why = fit::notWhole(child<QLabel>(tab, name)); !why.isEmpty()) {
                 out << why;
             }
         }

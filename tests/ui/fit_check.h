@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTableView>
@@ -69,6 +71,31 @@ inline QString outOfReach(const QWidget* w, const QString& what) {
         return what + QStringLiteral(": not shown");
     }
     return outOfReach(w, w->rect(), what);
+}
+
+// Why a control does not show whole where it stands: out of reach, or its
+// text wider or, wrapped, taller than the control; empty when it shows. A
+// field or box may be narrower than it asks for, never than its least.
+inline QString notWhole(const QWidget* w) {
+    const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+    if (const QString why = outOfReach(w, name); !why.isEmpty()) {
+        return why;
+    }
+    QSize need = w->minimumSizeHint();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        need =
+            label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+    } else if (qobject_cast<const QAbstractButton*>(w)) {
+        need = w->sizeHint();
+    }
+    if (need.width() > w->width() || need.height() > w->height()) {
+        return name + QStringLiteral(": needs %1 x %2, has %3 x %4")
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(w->width())
+                          .arg(w->height());
+    }
+    return {};
 }
 
 // Each cell of `table` in the columns `values` chooses, against its
