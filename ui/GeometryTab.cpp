@@ -670,26 +670,9 @@ void GeometryTab::setFields(const commands::Fields& fields) {
     markStale();
 }
 
-void GeometryTab::markStale() {
-    stale_ = true;
-    if (refreshPending_) {
-        return;
-    }
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshPending_ = false;
-        // A hidden tab waits until it is shown.
-        if (isVisible()) {
-            catchUp();
-        }
-    });
-}
+void GeometryTab::markStale() { deferred_.note(); }
 
-void GeometryTab::catchUp() {
-    if (std::exchange(stale_, false)) {
-        refresh();
-    }
-}
+void GeometryTab::catchUp() { deferred_.catchUp(); }
 
 GeometryTab* GeometryTab::current() const {
     // What is asked for is what the fields give now, shown or not.
@@ -706,7 +689,7 @@ void GeometryTab::showEvent(QShowEvent* event) {
 }
 
 void GeometryTab::refresh() {
-    stale_ = false;
+    deferred_.done();
     const commands::Fields& fields = fields_;
     for (std::size_t i = 0; i < commands::kFieldCount; ++i) {
         static_cast<ReadingCell*>(readingCells_[i])

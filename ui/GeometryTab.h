@@ -13,6 +13,7 @@
 #include "drawing/scene.h"
 #include "geometry/pair.h"
 #include "render/paint.h"
+#include "ui/deferred_work.h"
 #include "ui/design_exchange.h"
 
 class MeshView;
@@ -156,8 +157,7 @@ private:
     QComboBox* framing_ = nullptr;
     QSlider* rotation_ = nullptr;
     std::array<QCheckBox*, 6> shown_{};
-    bool stale_ = false;
-    bool refreshPending_ = false;
+    ui::DeferredWork deferred_{this, [this] { refresh(); }};
     bool picturePending_ = false;
     bool splitterMoved_ = false;
     bool layoutPending_ = false;

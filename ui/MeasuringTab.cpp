@@ -549,26 +549,9 @@ void MeasuringTab::setFields(const commands::Fields& fields) {
     refresh();
 }
 
-void MeasuringTab::refresh() {
-    stale_ = true;
-    if (refreshPending_) {
-        return;
-    }
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshPending_ = false;
-        // A hidden tab waits until it is shown.
-        if (isVisible()) {
-            catchUp();
-        }
-    });
-}
+void MeasuringTab::refresh() { deferred_.note(); }
 
-void MeasuringTab::catchUp() {
-    if (std::exchange(stale_, false)) {
-        recompute();
-    }
-}
+void MeasuringTab::catchUp() { deferred_.catchUp(); }
 
 MeasuringTab* MeasuringTab::current() const {
     auto* self = const_cast<MeasuringTab*>(this);

@@ -9,6 +9,7 @@
 #include "commands/commands.h"
 #include "design/design.h"
 #include "measuring/measuring.h"
+#include "ui/deferred_work.h"
 #include "ui/design_exchange.h"
 #include "ui/report_section.h"
 
@@ -71,8 +72,7 @@ private:
     void catchUp();
     // The tab with what the fields give now, shown or not.
     MeasuringTab* current() const;
-    bool stale_ = false;
-    bool refreshPending_ = false;
+    ui::DeferredWork deferred_{this, [this] { recompute(); }};
     QBoxLayout* box_ = nullptr;
     QWidget* inputsScroll_ = nullptr;
     void askAndSave(bool pinion, SheetFormat format);

@@ -1090,27 +1090,9 @@ QString RatingTab::gradeNote() const {
         "рассчитана по степени 6.");
 }
 
-void RatingTab::refresh() {
-    stale_ = true;
-    if (refreshPending_) {
-        return;
-    }
-    refreshPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshPending_ = false;
-        // A hidden tab waits until it is shown.
-        if (isVisible()) {
-            catchUp();
-        }
-    });
-}
+void RatingTab::refresh() { deferred_.note(); }
 
-void RatingTab::catchUp() {
-    if (stale_ && !loading_) {
-        stale_ = false;
-        recompute();
-    }
-}
+void RatingTab::catchUp() { deferred_.catchUp(); }
 
 RatingTab* RatingTab::current() const {
     auto* self = const_cast<RatingTab*>(this);

@@ -12,6 +12,7 @@
 #include "design/design.h"
 #include "rating/load_collective.h"
 #include "rating/rating.h"
+#include "ui/deferred_work.h"
 #include "ui/design_exchange.h"
 #include "ui/report_section.h"
 
@@ -119,8 +120,7 @@ private:
     void catchUp();
     // The tab with what the fields give now, shown or not.
     RatingTab* current() const;
-    bool stale_ = false;
-    bool refreshPending_ = false;
+    ui::DeferredWork deferred_{this, [this] { recompute(); }, [this] { return !loading_; }};
 
     // The inputs beside the results where both fit across, else above them.
     void arrange();
