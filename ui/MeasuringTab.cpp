@@ -44,6 +44,8 @@ QString qs(std::string_view utf8) {
 
 const char* const kTitle = "Контроль и допуски";
 const char* const kColumns[] = {"Обозначение", "Параметр", "Шестерня", "Колесо", "Ед."};
+// The columns sized to their contents: the symbol, the two figures, the unit.
+constexpr int kFitted[] = {0, 2, 3, 4};
 
 QLineEdit* numberEdit(const char* name, const char* placeholder) {
     auto* e = new QLineEdit;
@@ -256,7 +258,7 @@ MeasuringTab::MeasuringTab(QWidget* parent) : QWidget(parent) {
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The figures and symbols keep their width; the names take what is left.
-    for (int c : {0, 2, 3, 4}) {
+    for (int c : kFitted) {
         table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -635,6 +637,12 @@ void MeasuringTab::recompute() {
     shown_ = measuring::measure(*geometry_, s);
     showSheetDefaults(d);
     const auto rows = measuring::tableRows(*shown_);
+    // Columns sized to their contents measure the whole column at each
+    // cell's change: held fixed while filling, they are measured once.
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c : kFitted) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+    }
     table_->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const auto& row = rows[static_cast<std::size_t>(r)];
@@ -650,6 +658,9 @@ void MeasuringTab::recompute() {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
         }
+    }
+    for (int c : kFitted) {
+        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     for (const auto& n : measuring::notes(*shown_)) {
         problems << qs(n.text);
