@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "geometry/format.h"
-#include "platform/convert.h"
 #include "rating/report.h"
 #include "synthesis/design_of.h"
+#include "synthesis/row_cells.h"
 #include "synthesis/synthesis.h"
 
 namespace cli {
@@ -84,8 +83,6 @@ std::optional<Json> candidateObject(const Candidate& c, const synthesis::Duty& d
                 {"notes", c.notes}};
 }
 
-std::string fixed(double v, int digits) { return geometry::fixed(v, digits); }
-
 // Pads to `width` code points.
 std::string pad(const std::string& s, std::size_t width, bool right) {
     std::size_t n = 0;
@@ -103,27 +100,10 @@ void printTable(const synthesis::Result& r, std::size_t limit, std::ostream& out
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < r.candidates.size() && i < limit; ++i) {
         const Candidate& c = r.candidates[i];
-        const auto& f = c.fields;
-        rows.push_back({f[8],
-                        f[0],
-                        f[1],
-                        f[2],
-                        fixed(c.u, 3),
-                        fixed(c.deviation, 2),
-                        f[5] + "°" + f[6] + "′" + f[7] + "″",
-                        f[3],
-                        f[4],
-                        platform::Str(c.b),
-                        fixed(c.d1, 3),
-                        fixed(c.da2, 3),
-                        fixed(c.SH1, 3),
-                        fixed(c.SH2, 3),
-                        fixed(c.SF1, 3),
-                        fixed(c.SF2, 3),
-                        fixed(c.epsAlpha, 3),
-                        c.epsBeta ? fixed(*c.epsBeta, 3) : "—",
-                        fixed(c.mass, 2),
-                        c.pareto ? "*" : ""});
+        const auto cells = synthesis::rowCells(c);
+        std::vector<std::string> row(cells.begin(), cells.end());
+        row.push_back(c.pareto ? "*" : "");
+        rows.push_back(std::move(row));
     }
     std::vector<std::size_t> width(heads.size());
     auto measure = [](const std::string& s) {

@@ -21,10 +21,10 @@
 #include <algorithm>
 
 #include "design/inputs.h"
-#include "geometry/format.h"
 #include "platform/message_sink.h"
 #include "rating/materials.h"
 #include "synthesis/design_of.h"
+#include "synthesis/row_cells.h"
 #include "ui/number_field.h"
 #include "ui/save_dialog.h"
 
@@ -45,32 +45,15 @@ constexpr int kProgressAfterMs = 200;
 const char* const kColumns[] = {"aw", "m",   "z1",  "z2",  "u",   "Δu, %", "β",  "x1", "x2",   "b",
                                 "d1", "da2", "SH1", "SH2", "SF1", "SF2",   "εα", "εβ", "m, кг"};
 
-QString fixed(double v, int digits) { return qs(geometry::fixed(v, digits)); }
-
 // A candidate's cells, one for each column of kColumns.
 std::array<QString, std::size(kColumns)> cellsOf(const synthesis::Candidate& c) {
-    const auto& f = c.fields;
-    return {
-        qs(f[8]),
-        qs(f[0]),
-        qs(f[1]),
-        qs(f[2]),
-        fixed(c.u, 3),
-        fixed(c.deviation, 2),
-        qs(f[5]) + qs("°") + qs(f[6]) + qs("′") + qs(f[7]) + qs("″"),
-        qs(f[3]),
-        qs(f[4]),
-        QString::number(c.b),
-        fixed(c.d1, 3),
-        fixed(c.da2, 3),
-        fixed(c.SH1, 3),
-        fixed(c.SH2, 3),
-        fixed(c.SF1, 3),
-        fixed(c.SF2, 3),
-        fixed(c.epsAlpha, 3),
-        c.epsBeta ? fixed(*c.epsBeta, 3) : qs("—"),
-        fixed(c.mass, 2),
-    };
+    static_assert(std::size(kColumns) == synthesis::kRowCells);
+    const auto cells = synthesis::rowCells(c);
+    std::array<QString, std::size(kColumns)> out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        out[i] = qs(cells[i]);
+    }
+    return out;
 }
 
 // The pane's rows: a figure's symbol, the columns of kColumns it shows for
