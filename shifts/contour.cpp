@@ -416,53 +416,75 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     // The mesh goes with x1 + x2 alone, which along the line takes only a
     // few values, apart in their last bits: each one's worked out once.
     std::vector<std::pair<std::uint64_t, Evaluator::Mesh>> meshes;
-    auto at = [&](double x1) {
-        const double x2 = s - x1;
-        const double xs = x1 + x2;
+    auto meshOf = [&](double xs) -> const Evaluator::Mesh& {
         const auto key = std::bit_cast<std::uint64_t>(xs);
         for (const auto& [k, w] : meshes) {
             if (k == key) {
-                return ev.at(x1, x2, w);
+                return w;
             }
         }
         meshes.emplace_back(key, ev.mesh(xs));
-        return ev.at(x1, x2, meshes.back().second);
+        return meshes.back().second;
+    };
+    auto at = [&](double x1) {
+        const double x2 = s - x1;
+        return ev.at(x1, x2, meshOf(x1 + x2));
     };
     const Field along = [&](Point p) { return admissibleValue(at(p.x1)); };
     const Field sliding = [&](Point p) { return at(p.x1)[Margin::sliding]; };
-    // Scan the line at a hundredth, then solve each change of sign.
+    // Scan the line at a hundredth, then solve each change of sign. A point
+    // outside the region whose sliding margin's sign is plain without a form
+    // point is worked out in full only where a change of sign needs its
+    // figures.
+    struct Scanned {
+        double x, a, z;  // z: the sliding margin, or its sign where not exact
+        bool exact;
+    };
+    auto scan = [&](double x1) {
+        const double x2 = s - x1;
+        const Evaluator::LinePoint lp = ev.along(x1, x2, meshOf(x1 + x2));
+        // Not exact only outside the region.
+        return Scanned{x1, lp.exact ? admissibleValue(lp.sample) : -1.0, lp.sliding, lp.exact};
+    };
+    auto exact = [&](Scanned& p) {
+        if (!p.exact) {
+            const Sample full = at(p.x);
+            p = Scanned{p.x, admissibleValue(full), full[Margin::sliding], true};
+        }
+    };
     const int steps = std::max(1, static_cast<int>(std::ceil((hi - lo) / 0.01)));
     std::vector<std::pair<double, double>> intervals;  // admissible x1 ranges
     std::vector<double> roots;                         // equal sliding
-    // Each point of the scan evaluated once for both its values.
-    double prevX = lo;
-    const Sample first = at(lo);
-    double prevA = admissibleValue(first);
-    double prevS = first[Margin::sliding];
-    double start = prevA >= 0 ? lo : nan;
+    Scanned prev = scan(lo);
+    double start = prev.a >= 0 ? lo : nan;
     for (int k = 1; k <= steps; ++k) {
         const double x = k == steps ? hi : lo + (hi - lo) * k / steps;
-        const Sample sample = at(x);
-        const double a = admissibleValue(sample);
-        const double z = sample[Margin::sliding];
-        if ((prevA >= 0) != (a >= 0)) {
-            const Point c = prevA >= 0 ? crossing({prevX, 0}, prevA, {x, 0}, a, along)
-                                       : crossing({x, 0}, a, {prevX, 0}, prevA, along);
+        Scanned cur = scan(x);
+        if ((prev.a >= 0) != (cur.a >= 0)) {
+            exact(prev);
+            exact(cur);
+            const double prevA = prev.a, a = cur.a;
+            const Point c = prevA >= 0 ? crossing({prev.x, 0}, prevA, {x, 0}, a, along)
+                                       : crossing({x, 0}, a, {prev.x, 0}, prevA, along);
             if (a >= 0) {
                 start = c.x1;
             } else {
                 intervals.emplace_back(start, c.x1);
             }
         }
-        if (std::isfinite(prevS) && std::isfinite(z) && (prevS >= 0) != (z >= 0)) {
-            const Point c = prevS >= 0 ? crossing({prevX, 0}, prevS, {x, 0}, z, sliding)
-                                       : crossing({x, 0}, z, {prevX, 0}, prevS, sliding);
+        // A stand-in of −1 may be undefined: the change is told by the figures.
+        auto change = [](const Scanned& p, const Scanned& q) {
+            return std::isfinite(p.z) && std::isfinite(q.z) && (p.z >= 0) != (q.z >= 0);
+        };
+        if (change(prev, cur) && (exact(prev), exact(cur), change(prev, cur))) {
+            const double prevS = prev.z, z = cur.z;
+            const Point c = prevS >= 0 ? crossing({prev.x, 0}, prevS, {x, 0}, z, sliding)
+                                       : crossing({x, 0}, z, {prev.x, 0}, prevS, sliding);
             roots.push_back(c.x1);
         }
-        prevX = x;
-        prevA = a;
-        prevS = z;
+        prev = cur;
     }
+    const double prevA = prev.a;
     if (prevA >= 0) {
         intervals.emplace_back(start, hi);
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geometry/mesh.h"
@@ -86,6 +87,21 @@ public:
     static constexpr int kBothForms = 3;
     Sample at(double x1, double x2, const Mesh& mesh, int forms) const;
 
+    // A point of a sum's line as the suggested split's scan needs it: the
+    // form point of a gear below its undercut limit left out wherever the
+    // sign of the sliding margin holds whatever it is. The point is then
+    // outside the admissible region (that gear's undercut margin is below
+    // 0), its form-point figures are NaN, and `sliding` stands for the
+    // margin: 1 where it is 0 or more, NaN where it is undefined, −1 where it
+    // is below 0 or undefined. Where `exact`, the sample is `at`'s to the
+    // bit and `sliding` its margin.
+    struct LinePoint {
+        Sample sample;
+        bool exact = true;
+        double sliding = 0;
+    };
+    LinePoint along(double x1, double x2, const Mesh& mesh) const;
+
     // Solves the form points at every grid shift ahead, at most `threads`
     // at a time: afterwards `at` writes nothing and may run on many threads.
     void solveFormNodes(unsigned threads);
@@ -97,6 +113,9 @@ public:
 private:
     struct GearConst {
         double z, d, db, upper;
+        // What the form point and the undercut limit take from the gear
+        // alone: the rack's section on it and the limit's own term.
+        double r, rb, sinAt, zTerm;
     };
     struct Form {
         double rho;
@@ -104,6 +123,19 @@ private:
     };
     // The form point of gear i at shift x, as geometry::formPoint gives it.
     Form form(int i, double x) const;
+    // The rack's tip fillet radius as it cuts at the generating shift xE, mm.
+    double filletRadius(double xE) const;
+    // Gear i's undercut limit, the fillet cutting at radius `fillet`.
+    double undercutLimit(int i, double fillet) const;
+    struct Partial;
+    Partial partial(double x1, double x2, const Mesh& mesh) const;
+    void interference(Partial& pt, int i, const Form& f) const;
+    void finish(Partial& pt, const Form (&f)[2]) const;
+    // The sliding margin's stand-in (as LinePoint's) with only gear
+    // `known`'s form point f, where it holds whatever the other's is.
+    std::optional<double> slidingSign(const Partial& pt, double xEother, int known,
+                                      const Form& f) const;
+    std::optional<double> formRollBound(int i, double xE) const;
     static constexpr double kFormLo = -2, kFormStep = 0.05;
     static constexpr int kFormNodes = 101;
     mutable std::vector<Form> formNodes_[2];
@@ -112,6 +144,11 @@ private:
     geometry::Transverse t_;
     double zs_, a_, u_;
     geometry::Tool tool_;
+    // What the rack's tip fillet takes from the module and the tool alone.
+    double quarterPitch_, roundDivisor_, rhoTool_, sinAlpha_;
+    // The steepest the fillet's profile normal gets in the transverse
+    // section, at the flank's end: tan(90° − α)·cos β.
+    double slopeMax_;
     GearConst gear_[2];
 };
 

@@ -200,6 +200,48 @@ TEST(Evaluator, AgreesWithTheGeometryEverywhereOnThePlane) {
     }
 }
 
+// The split's scan leaves out an undercut gear's form point where the
+// sliding margin's sign holds without it: wherever it does, the point is
+// outside the region and the stand-in tells the margin's sign; elsewhere
+// the figures are `at`'s. Small pinions deep in undercut, on sums the
+// search meets, cover both gears' stand-ins.
+TEST(Evaluator, TheScanLeavesOutOnlyFormPointsWhoseSignsItKnows) {
+    int leftOut = 0;
+    for (const Pair& p : pairs) {
+        const shifts::Evaluator ev(kModule, p.z1, p.z2, p.beta);
+        for (const double sum : {-1.5, -0.4, 0.0, 0.5, 1.7, 3.0}) {
+            const shifts::Evaluator::Mesh w = ev.mesh(sum);
+            for (double x1 = -2; x1 <= 3; x1 += 0.01) {
+                SCOPED_TRACE(name(p) + " x1 " + std::to_string(x1) + " sum " + std::to_string(sum));
+                const double x2 = sum - x1;
+                const shifts::Sample full = ev.at(x1, x2, w);
+                const shifts::Evaluator::LinePoint lp = ev.along(x1, x2, w);
+                const double z = full[shifts::Margin::sliding];
+                if (lp.exact) {
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(lp.sliding),
+                              std::bit_cast<std::uint64_t>(z));
+                    EXPECT_EQ(lp.sample.epsAlpha, full.epsAlpha);
+                    EXPECT_EQ(std::isnan(lp.sample[shifts::Margin::interference1]),
+                              std::isnan(full[shifts::Margin::interference1]));
+                    continue;
+                }
+                ++leftOut;
+                ASSERT_TRUE(full.hasGeometry());
+                EXPECT_TRUE(full[shifts::Margin::undercut1] < 0 ||
+                            full[shifts::Margin::undercut2] < 0);
+                if (std::isnan(lp.sliding)) {
+                    EXPECT_TRUE(std::isnan(z)) << z;
+                } else if (lp.sliding > 0) {
+                    EXPECT_GE(z, 0);
+                } else {
+                    EXPECT_FALSE(z >= 0) << z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 1000);
+}
+
 TEST(Lines, EachPassesItsCheckOnTheLeftAndFailsItOnTheRight) {
     constexpr double d = 0.002;
     for (const Pair& p : pairs) {
