@@ -294,13 +294,14 @@ WidthSearch leastPassing(const Duty& duty, const geometry::Tool& tool,
     const std::size_t top = bs.size() - 1;
     // The pair's inputs and geometry once; each width rates only what moves with it.
     auto prepared = rating::prepare(ratingInputs(duty, tool, fields, bs[top]));
+    // Each width's figures alone; the sentences only for the width kept.
+    const auto* p = std::get_if<rating::Prepared>(&prepared);
     auto rateAt = [&](std::size_t i) {
         ++out.ratings;
-        const auto* p = std::get_if<rating::Prepared>(&prepared);
         if (!p) {
             return std::optional<rating::Rating>();
         }
-        rating::Outcome o = rating::compute(*p, bs[i]);
+        rating::Outcome o = rating::figures(*p, bs[i]);
         auto* r = std::get_if<rating::Rating>(&o);
         return r ? std::optional<rating::Rating>(std::move(*r)) : std::nullopt;
     };
@@ -326,7 +327,7 @@ WidthSearch leastPassing(const Duty& duty, const geometry::Tool& tool,
         std::optional<rating::Rating> r = i == top && widest ? widest : rateAt(i);
         if (r && passes(*r, duty)) {
             out.b = bs[i];
-            out.rating = std::move(r);
+            out.rating = std::get<rating::Rating>(rating::compute(*p, bs[i]));
             return out;
         }
         if (i == top) {
@@ -432,7 +433,12 @@ void examine(const Context& c, Kind kind, double m, double aw, double z1, double
                     return;
                 }
                 {
-                    const rating::Outcome pr = rate(duty, bd.tool, probeFields, bs.back());
+                    // The probe's figures alone, to the bit the full rating's.
+                    const auto prepared =
+                        rating::prepare(ratingInputs(duty, bd.tool, probeFields, bs.back()));
+                    const auto* pp = std::get_if<rating::Prepared>(&prepared);
+                    const rating::Outcome pr =
+                        pp ? rating::figures(*pp, bs.back()) : rating::Outcome(rating::Failure{});
                     ++tally.rated;
                     if (const auto* r = std::get_if<rating::Rating>(&pr)) {
                         // The split stays on the shift choice's line within its field.
