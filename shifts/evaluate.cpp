@@ -142,6 +142,7 @@ Evaluator::Mesh Evaluator::mesh(double xs) const {
 // need no form point, and what those that do take from the rest.
 struct Evaluator::Partial {
     Sample s;
+    double x[2], da[2];
     double rhoA[2];
     double rhoNf[2];
     double action;
@@ -175,7 +176,9 @@ Evaluator::Partial Evaluator::partial(double x1, double x2, const Mesh& w) const
     }
     const double aw = w.aw;
     const double dy = w.dy;
-    double da[2], san[2];
+    double* da = pt.da;
+    pt.x[0] = x1;
+    pt.x[1] = x2;
     for (int i = 0; i < 2; ++i) {
         const GearConst& g = gear_[i];
         da[i] = geometry::tipDiameter(t_, g.d, x[i], dy);
@@ -190,28 +193,31 @@ Evaluator::Partial Evaluator::partial(double x1, double x2, const Mesh& w) const
     for (int i = 0; i < 2; ++i) {
         const GearConst& g = gear_[i];
         pt.rhoA[i] = geometry::rollLength(da[i], g.db);
-        san[i] =
-            geometry::tipThickness(t_, g.z, x[i], g.d, da[i], geometry::pressureAngle(da[i], g.db));
     }
-    s.san1 = san[0];
-    s.san2 = san[1];
     auto set = [&s](Margin k, double v) { s.margin[static_cast<std::size_t>(k)] = v; };
     for (int i = 0; i < 2; ++i) {
         const double xmin = undercutLimit(i, filletRadius(xE[i]));
         set(i == 0 ? Margin::undercut1 : Margin::undercut2, xE[i] - xmin);
     }
-    const Margin tips[2][3] = {{Margin::tip1At0, Margin::tip1At025, Margin::tip1At04},
-                               {Margin::tip2At0, Margin::tip2At025, Margin::tip2At04}};
-    const double levels[3] = {0.0, 0.25, 0.4};
-    for (int i = 0; i < 2; ++i) {
-        for (int l = 0; l < 3; ++l) {
-            set(tips[i][l], (san[i] - levels[l] * m) / m);
-        }
-    }
     pt.action = w.action;
     pt.rhoNf[0] = geometry::activeProfileStart(pt.action, pt.rhoA[1]);
     pt.rhoNf[1] = geometry::activeProfileStart(pt.action, pt.rhoA[0]);
     return pt;
+}
+
+void Evaluator::tip(Partial& pt, int i) const {
+    const GearConst& g = gear_[i];
+    const double m = m_;
+    const double da = pt.da[i];
+    const double san =
+        geometry::tipThickness(t_, g.z, pt.x[i], g.d, da, geometry::pressureAngle(da, g.db));
+    (i == 0 ? pt.s.san1 : pt.s.san2) = san;
+    const Margin tips[2][3] = {{Margin::tip1At0, Margin::tip1At025, Margin::tip1At04},
+                               {Margin::tip2At0, Margin::tip2At025, Margin::tip2At04}};
+    const double levels[3] = {0.0, 0.25, 0.4};
+    for (int l = 0; l < 3; ++l) {
+        pt.s.margin[static_cast<std::size_t>(tips[i][l])] = (san - levels[l] * m) / m;
+    }
 }
 
 void Evaluator::interference(Partial& pt, int i, const Form& f) const {
@@ -241,6 +247,8 @@ Sample Evaluator::at(double x1, double x2, const Mesh& w, int forms) const {
     if (!pt.geometry) {
         return pt.s;
     }
+    tip(pt, 0);
+    tip(pt, 1);
     const double x[2] = {x1, x2};
     Form f[2];
     for (int i = 0; i < 2; ++i) {
@@ -356,7 +364,8 @@ Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w) const
     };
     // A gear cut below its undercut limit leaves the point outside the
     // region whatever its form point: that one is left out where it can be.
-    for (int skip = 0; skip < 2; ++skip) {
+    std::optional<double> sign;
+    for (int skip = 0; skip < 2 && !sign; ++skip) {
         if (!cut[skip]) {
             continue;
         }
@@ -365,21 +374,35 @@ Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w) const
             solve(other);
         }
         const double xE = geometry::generatingShift(x[skip], gear_[skip].upper, m_);
-        if (const auto sign = slidingSign(pt, xE, other, f[other])) {
-            lp.exact = false;
-            lp.sliding = *sign;
-            lp.sample = pt.s;
-            return lp;
+        sign = slidingSign(pt, xE, other, f[other]);
+    }
+    if (!sign) {
+        for (int i = 0; i < 2; ++i) {
+            if (!known[i]) {
+                solve(i);
+            }
+        }
+        finish(pt, f);
+    }
+    // The tips' thickness decides whether the point is inside only where
+    // every other limit passes; the pinion's first, the wheel's where that
+    // one passes too.
+    auto fails = [&pt](Margin k) { return pt.s[k] < 0; };
+    bool outside = sign || fails(Margin::undercut1) || fails(Margin::undercut2) ||
+                   fails(Margin::interference1) || fails(Margin::interference2) ||
+                   fails(Margin::contact1);
+    bool tips = false;
+    if (!outside) {
+        tip(pt, 0);
+        outside = fails(Margin::tip1At0);
+        if (!outside) {
+            tip(pt, 1);
+            tips = true;
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        if (!known[i]) {
-            solve(i);
-        }
-    }
-    finish(pt, f);
+    lp.exact = !sign && tips;
+    lp.sliding = sign ? *sign : pt.s[Margin::sliding];
     lp.sample = pt.s;
-    lp.sliding = pt.s[Margin::sliding];
     return lp;
 }
 

@@ -89,12 +89,12 @@ public:
 
     // A point of a sum's line as the suggested split's scan needs it: the
     // form point of a gear below its undercut limit left out wherever the
-    // sign of the sliding margin holds whatever it is. The point is then
-    // outside the admissible region (that gear's undercut margin is below
-    // 0), its form-point figures are NaN, and `sliding` stands for the
-    // margin: 1 where it is 0 or more, NaN where it is undefined, −1 where it
-    // is below 0 or undefined. Where `exact`, the sample is `at`'s to the
-    // bit and `sliding` its margin.
+    // sign of the sliding margin holds whatever it is, and a tip's thickness
+    // wherever another limit already fails. Such a point is outside the
+    // admissible region, the figures left out are NaN, and `sliding` stands
+    // for the margin where the form points are left out: 1 where it is 0 or
+    // more, NaN where it is undefined, −1 where it is below 0 or undefined.
+    // Where `exact`, the sample is `at`'s to the bit and `sliding` its margin.
     struct LinePoint {
         Sample sample;
         bool exact = true;
@@ -129,6 +129,7 @@ private:
     double undercutLimit(int i, double fillet) const;
     struct Partial;
     Partial partial(double x1, double x2, const Mesh& mesh) const;
+    void tip(Partial& pt, int i) const;
     void interference(Partial& pt, int i, const Form& f) const;
     void finish(Partial& pt, const Form (&f)[2]) const;
     // The sliding margin's stand-in (as LinePoint's) with only gear

@@ -201,10 +201,10 @@ TEST(Evaluator, AgreesWithTheGeometryEverywhereOnThePlane) {
 }
 
 // The split's scan leaves out an undercut gear's form point where the
-// sliding margin's sign holds without it: wherever it does, the point is
-// outside the region and the stand-in tells the margin's sign; elsewhere
-// the figures are `at`'s. Small pinions deep in undercut, on sums the
-// search meets, cover both gears' stand-ins.
+// sliding margin's sign holds without it, and a tip's thickness where
+// another limit fails: wherever it does, the point is outside the region
+// and the stand-in tells the margin's sign; elsewhere the figures are `at`'s. Small pinions deep in
+// undercut, on sums the search meets, cover both gears' stand-ins.
 TEST(Evaluator, TheScanLeavesOutOnlyFormPointsWhoseSignsItKnows) {
     int leftOut = 0;
     for (const Pair& p : pairs) {
@@ -227,8 +227,14 @@ TEST(Evaluator, TheScanLeavesOutOnlyFormPointsWhoseSignsItKnows) {
                 }
                 ++leftOut;
                 ASSERT_TRUE(full.hasGeometry());
-                EXPECT_TRUE(full[shifts::Margin::undercut1] < 0 ||
-                            full[shifts::Margin::undercut2] < 0);
+                using shifts::Margin;
+                bool outside = false;
+                for (Margin k :
+                     {Margin::undercut1, Margin::undercut2, Margin::tip1At0, Margin::tip2At0,
+                      Margin::contact1, Margin::interference1, Margin::interference2}) {
+                    outside = outside || full[k] < 0;
+                }
+                EXPECT_TRUE(outside);
                 if (std::isnan(lp.sliding)) {
                     EXPECT_TRUE(std::isnan(z)) << z;
                 } else if (lp.sliding > 0) {
