@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 #include "geometry/format.h"
 #include "platform/convert.h"
@@ -438,28 +439,59 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     // figures.
     struct Scanned {
         double x, a, z;  // z: the sliding margin, or its sign where not exact
-        bool exact;
+        bool exact, deferred;
+        int cut;
     };
-    auto scan = [&](double x1) {
+    auto scan = [&](double x1, bool defer) {
         const double x2 = s - x1;
-        const Evaluator::LinePoint lp = ev.along(x1, x2, meshOf(x1 + x2));
+        const Evaluator::LinePoint lp = ev.along(x1, x2, meshOf(x1 + x2), defer);
         // Not exact only outside the region.
-        return Scanned{x1, lp.exact ? admissibleValue(lp.sample) : -1.0, lp.sliding, lp.exact};
+        return Scanned{x1,          lp.exact ? admissibleValue(lp.sample) : -1.0,
+                       lp.sliding,  lp.exact,
+                       lp.deferred, lp.cut};
+    };
+    auto resolve = [&](Scanned& p) {
+        if (p.deferred) {
+            p = scan(p.x, false);
+        }
     };
     auto exact = [&](Scanned& p) {
         if (!p.exact) {
             const Sample full = at(p.x);
-            p = Scanned{p.x, admissibleValue(full), full[Margin::sliding], true};
+            p = Scanned{p.x, admissibleValue(full), full[Margin::sliding], true, false, 0};
+        }
+    };
+    // A stand-in of −1 may be undefined: the change is told by the figures.
+    auto change = [](const Scanned& p, const Scanned& q) {
+        return std::isfinite(p.z) && std::isfinite(q.z) && (p.z >= 0) != (q.z >= 0);
+    };
+    // The equal sliding between two points, each with its step's number.
+    std::vector<std::pair<int, double>> roots;
+    auto slidingRoot = [&](Scanned& p, Scanned& q, int k) {
+        if (change(p, q) && (exact(p), exact(q), change(p, q))) {
+            const Point c = p.z >= 0 ? crossing({p.x, 0}, p.z, {q.x, 0}, q.z, sliding)
+                                     : crossing({q.x, 0}, q.z, {p.x, 0}, p.z, sliding);
+            roots.emplace_back(k, c.x1);
         }
     };
     const int steps = std::max(1, static_cast<int>(std::ceil((hi - lo) / 0.01)));
     std::vector<std::pair<double, double>> intervals;  // admissible x1 ranges
-    std::vector<double> roots;                         // equal sliding
-    Scanned prev = scan(lo);
+    // Steps between two points where the same gear is clearly undercut hold
+    // no admissible point, and so no equal sliding the suggestion takes if
+    // any other is admissible: they are scanned only where none is.
+    std::vector<std::tuple<int, Scanned, Scanned>> later;
+    Scanned prev = scan(lo, true);
     double start = prev.a >= 0 ? lo : nan;
     for (int k = 1; k <= steps; ++k) {
         const double x = k == steps ? hi : lo + (hi - lo) * k / steps;
-        Scanned cur = scan(x);
+        Scanned cur = scan(x, true);
+        if (prev.cut & cur.cut) {
+            later.emplace_back(k, prev, cur);
+            prev = cur;
+            continue;
+        }
+        resolve(prev);
+        resolve(cur);
         if ((prev.a >= 0) != (cur.a >= 0)) {
             exact(prev);
             exact(cur);
@@ -472,16 +504,7 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
                 intervals.emplace_back(start, c.x1);
             }
         }
-        // A stand-in of −1 may be undefined: the change is told by the figures.
-        auto change = [](const Scanned& p, const Scanned& q) {
-            return std::isfinite(p.z) && std::isfinite(q.z) && (p.z >= 0) != (q.z >= 0);
-        };
-        if (change(prev, cur) && (exact(prev), exact(cur), change(prev, cur))) {
-            const double prevS = prev.z, z = cur.z;
-            const Point c = prevS >= 0 ? crossing({prev.x, 0}, prevS, {x, 0}, z, sliding)
-                                       : crossing({x, 0}, z, {prev.x, 0}, prevS, sliding);
-            roots.push_back(c.x1);
-        }
+        slidingRoot(prev, cur, k);
         prev = cur;
     }
     const double prevA = prev.a;
@@ -496,13 +519,30 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     }
     auto pointAt = [s](double x1) { return Point{x1, s - x1}; };
     auto inside = [&](double x1) { return along({x1, 0}) >= 0; };
-    for (double r : roots) {
-        if (inside(r)) {
-            const Sample z = at(r);
-            return {pointAt(r), "Удельные скольжения в начале активных профилей равны, ζ1 = ζ2 = " +
-                                    geometry::fixed(z.zeta1, 3) + ", при x1 = " + coef(r) +
-                                    ", x2 = " + coef(s - r) + "."};
+    auto insideRoot = [&]() -> std::optional<double> {
+        for (const auto& [k, r] : roots) {
+            if (inside(r)) {
+                return r;
+            }
         }
+        return std::nullopt;
+    };
+    std::optional<double> equal = insideRoot();
+    if (!equal && !later.empty()) {
+        for (auto& [k, p, q] : later) {
+            resolve(p);
+            resolve(q);
+            slidingRoot(p, q, k);
+        }
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    if (equal) {
+        const double r = *equal;
+        const Sample z = at(r);
+        return {pointAt(r), "Удельные скольжения в начале активных профилей равны, ζ1 = ζ2 = " +
+                                geometry::fixed(z.zeta1, 3) + ", при x1 = " + coef(r) +
+                                ", x2 = " + coef(s - r) + "."};
     }
     // The admissible point nearest x1, moved in onto the window's 0.001 grid.
     auto nearest = [&](double x1) {
@@ -523,8 +563,8 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
         return best;
     };
     if (!roots.empty()) {
-        double r = roots.front();
-        for (double c : roots) {
+        double r = roots.front().second;
+        for (const auto& [k, c] : roots) {
             if (std::fabs(nearest(c) - c) < std::fabs(nearest(r) - r)) {
                 r = c;
             }

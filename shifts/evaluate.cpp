@@ -37,7 +37,14 @@ Evaluator::Evaluator(double m, double z1, double z2, double beta, const geometry
     roundDivisor_ = 1 / std::cos(alphaN) - std::tan(alphaN);
     rhoTool_ = tool_.rhoFP * m_;
     sinAlpha_ = std::sin(t_.alpha);
-    slopeMax_ = std::tan(std::numbers::pi / 2 - alphaN) * std::cos(t_.beta);
+    // The fillet's angles from 0 to the flank's end, 90° − α, in pieces.
+    const double cosb = std::cos(t_.beta);
+    for (std::size_t k = 0; k <= kPieces; ++k) {
+        const double th = (std::numbers::pi / 2 - alphaN) * static_cast<double>(k) / kPieces;
+        pieceCos_[k] = std::cos(th);
+        const double q = std::tan(th) * cosb;
+        pieceSlope2_[k] = q * q;
+    }
     zs_ = zr1 + zr2;
     u_ = zr2 / zr1;
     a_ = geometry::referenceCenterDistance(t_, zs_);
@@ -266,20 +273,30 @@ Sample Evaluator::at(double x1, double x2, const Mesh& w, int forms) const {
 
 // A bound above on the roll length of gear i's form point at generating
 // shift xE, whether undercut or not; none where it does not hold. The form
-// point lies on the fillet's envelope, rack points of height v from the
-// tip line vTip up to the flank's end and profile normals of slope up to
-// slopeMax_, at radius √((r + v)² + (v·q)²) (geometry::envelopePoint).
+// point lies on the fillet's envelope: the rack point at fillet angle θ
+// from 0 to the flank's end, of height v = vc − ρ·cos θ, rising with θ,
+// and profile normal of slope q = tan θ·cos β, steepening with θ, at
+// radius √((r + v)² + (v·q)²) (geometry::envelopePoint). On each piece of
+// θ the first term is largest at its upper end and the second at most the
+// larger v² of its ends times the upper end's q².
 std::optional<double> Evaluator::formRollBound(int i, double xE) const {
     const GearConst& g = gear_[i];
     const double rho = filletRadius(xE);
     const double vTip = -(tool_.hfP - xE) * m_;
-    const double vEnd = vTip + rho - rho * std::sin(geometry::rackProfileAngle);
+    const double vc = vTip + rho;
     if (!(g.r + vTip > 0)) {
         return std::nullopt;
     }
-    const double v = std::max(std::fabs(vTip), std::fabs(vEnd));
-    const double near = g.r + vEnd, across = v * slopeMax_;
-    const double rad2 = (near * near + across * across) * (1 + 1e-9);
+    double rad2 = 0;
+    double vLow = vTip;
+    for (std::size_t k = 1; k < kPieces + 1; ++k) {
+        const double vHigh = vc - rho * pieceCos_[k];
+        const double near = g.r + vHigh;
+        const double v2 = std::max(vLow * vLow, vHigh * vHigh);
+        rad2 = std::max(rad2, near * near + v2 * pieceSlope2_[k]);
+        vLow = vHigh;
+    }
+    rad2 *= 1 + 1e-9;
     const double rb2 = g.rb * g.rb;
     return rad2 > rb2 ? std::sqrt(rad2 - rb2) * (1 + 1e-9) : 0.0;
 }
@@ -345,12 +362,23 @@ std::optional<double> Evaluator::slidingSign(const Partial& pt, double xEother, 
     return std::nullopt;
 }
 
-Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w) const {
+Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w, bool defer) const {
     LinePoint lp;
     Partial pt = partial(x1, x2, w);
     if (!pt.geometry) {
         lp.sample = pt.s;
         lp.sliding = pt.s[Margin::sliding];
+        return lp;
+    }
+    // Clearly below: far beyond what rounding moves the limit by.
+    constexpr double clearly = -1e-6;
+    lp.cut =
+        (pt.s[Margin::undercut1] < clearly ? 1 : 0) | (pt.s[Margin::undercut2] < clearly ? 2 : 0);
+    if (defer && lp.cut) {
+        lp.exact = false;
+        lp.deferred = true;
+        lp.sliding = nan;
+        lp.sample = pt.s;
         return lp;
     }
     const double x[2] = {x1, x2};

@@ -95,12 +95,20 @@ public:
     // for the margin where the form points are left out: 1 where it is 0 or
     // more, NaN where it is undefined, −1 where it is below 0 or undefined.
     // Where `exact`, the sample is `at`'s to the bit and `sliding` its margin.
+    //
+    // With `defer`, a point with a geometry where a gear lies clearly below
+    // its undercut limit is left at that: `deferred`, and `cut` says which
+    // gear (bit 0 the pinion, bit 1 the wheel); nothing else is worked out.
+    // That margin moves with the gear's own shift alone, rising with it, so
+    // no point between two such points of the same gear is admissible.
     struct LinePoint {
         Sample sample;
         bool exact = true;
         double sliding = 0;
+        bool deferred = false;
+        int cut = 0;
     };
-    LinePoint along(double x1, double x2, const Mesh& mesh) const;
+    LinePoint along(double x1, double x2, const Mesh& mesh, bool defer = false) const;
 
     // Solves the form points at every grid shift ahead, at most `threads`
     // at a time: afterwards `at` writes nothing and may run on many threads.
@@ -147,9 +155,10 @@ private:
     geometry::Tool tool_;
     // What the rack's tip fillet takes from the module and the tool alone.
     double quarterPitch_, roundDivisor_, rhoTool_, sinAlpha_;
-    // The steepest the fillet's profile normal gets in the transverse
-    // section, at the flank's end: tan(90° − α)·cos β.
-    double slopeMax_;
+    // cos θ and the squared slope (tan θ·cos β)² of the fillet's profile
+    // normal at the ends of the pieces of its angle θ.
+    static constexpr std::size_t kPieces = 16;
+    std::array<double, kPieces + 1> pieceCos_, pieceSlope2_;
     GearConst gear_[2];
 };
 
