@@ -431,7 +431,10 @@ Outcome rateAt(const Prepared& prepared, double b, bool sentences) {
         defaulted = prepared.defaulted;
     }
     if (std::isfinite(b) && b > 0 && spanHolds(prepared.geometry, b)) {
-        geometry::Geometry geo = prepared.geometry;
+        // Without sentences the geometry's own checks stay behind too.
+        const geometry::Geometry& pg = prepared.geometry;
+        geometry::Geometry geo =
+            sentences ? pg : geometry::Geometry{pg.inputs, pg.pair, pg.pinion, pg.wheel, {}};
         // What the geometry itself takes from the width: the overlap ratio.
         geo.inputs.b = b;
         geometry::Pair& p = geo.pair;
