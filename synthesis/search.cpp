@@ -214,6 +214,8 @@ struct ContactBound {
     // at least 1 + t^⅛·(t·kvA + kvB) with t = b / bProbe.
     double zbd[2] = {1, 1};
     double kvA = 0, kvB = 0;
+    // KHα: the base term at the probe at least khaBase / KHβ, its cγβ, εα, εγ.
+    double khaBase = 0, cgbTop = 0, epsA = 0, epsG = 0;
 
     // The split's x1 within [x1Lo, x1Hi] on the probe's sum, its εα within
     // [epsAlphaMin, epsMax].
@@ -278,6 +280,18 @@ struct ContactBound {
             constexpr double cv3 = 0.23;
             kvB = cv3 * pf.N;
             kvA = std::max(pf.Kv - 1 - kvB, 0.0);
+            // KHα = εγ/2·(0.9 + 0.4·cγα·(fpb − yα)/(FtH/b)) while εγ ≤ 2: the
+            // probe's, above 1, gives its base term, and at a narrower width
+            // that term keeps at least t·KHβ(probe)/KHβ(b) of it (cγα grows,
+            // Kv does not, with the same terms as above), KHβ(b) at most what
+            // the least Fm/b and no running-in give; the upper limit of KHα
+            // is at least 3/(4 − εα).
+            if (!pf.fmaGiven && pf.KHalpha > 1) {
+                khaBase = std::max((2 * pf.KHalpha / pf.epsGamma - 0.9) / 0.4, 0.0) * pf.KHbeta;
+                cgbTop = 0.85 * pf.cGammaAlpha;
+                epsA = p.epsAlpha;
+                epsG = pf.epsGamma;
+            }
         }
     }
 
@@ -302,7 +316,21 @@ struct ContactBound {
         const double fby = std::max(fbx * (1 - share), 0.0);
         const double k = 1 + cgb * fby / (2 * fm);
         const double KHbeta = k <= 2 ? k : std::sqrt(4 * (k - 1));
-        const double sigmaLow = root / std::sqrt(b) * std::sqrt(KA * (fm / w) * KHbeta);
+        double kha = 1;
+        if (khaBase > 0) {
+            const double light1 = light(w) / light(loadProbe);
+            const double up = 1 + 1e-9, down = 1 - 1e-9;
+            const double ratio =
+                std::max({1.33 * 0.023 * ((b / d1) * (b / d1)) + std::hypot(fHb[0], fHb[1]) / fm,
+                          0.005, 0.5 * std::max(fHb[0], fHb[1]) / fm});
+            const double kUp = (1 + cgbTop * light1 * ratio / 2) * up;
+            const double khbUp = kUp <= 2 ? kUp : std::sqrt(4 * (kUp - 1));
+            const double base = khaBase * t / khbUp * down;
+            const double eg = epsA + (epsG - epsA) * t;
+            const double kLow = eg / 2 * (0.9 + 0.4 * base) * down;
+            kha = std::min(std::max(kLow, 1.0), std::max(1.0, 3 / (4 - epsA) * down));
+        }
+        const double sigmaLow = root / std::sqrt(b) * std::sqrt(KA * (fm / w) * KHbeta * kha);
         return std::min(sigmaHG[0] / zbd[0], sigmaHG[1] / zbd[1]) / sigmaLow;
     }
 };
