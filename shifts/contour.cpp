@@ -445,10 +445,11 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     auto scan = [&](double x1, bool defer) {
         const double x2 = s - x1;
         const Evaluator::LinePoint lp = ev.along(x1, x2, meshOf(x1 + x2), defer);
-        // Not exact only outside the region.
-        return Scanned{x1,          lp.exact ? admissibleValue(lp.sample) : -1.0,
-                       lp.sliding,  lp.exact,
-                       lp.deferred, lp.cut};
+        // Where not exact, only which side of the region the point lies on.
+        return Scanned{
+            x1,          lp.exact ? admissibleValue(lp.sample) : static_cast<double>(lp.region),
+            lp.sliding,  lp.exact,
+            lp.deferred, lp.cut};
     };
     auto resolve = [&](Scanned& p) {
         if (p.deferred) {

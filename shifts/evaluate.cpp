@@ -377,6 +377,7 @@ Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w, bool 
     if (defer && lp.cut) {
         lp.exact = false;
         lp.deferred = true;
+        lp.region = -1;
         lp.sliding = nan;
         lp.sample = pt.s;
         return lp;
@@ -419,19 +420,38 @@ Evaluator::LinePoint Evaluator::along(double x1, double x2, const Mesh& w, bool 
     bool outside = sign || fails(Margin::undercut1) || fails(Margin::undercut2) ||
                    fails(Margin::interference1) || fails(Margin::interference2) ||
                    fails(Margin::contact1);
-    bool tips = false;
-    if (!outside) {
-        tip(pt, 0);
-        outside = fails(Margin::tip1At0);
-        if (!outside) {
-            tip(pt, 1);
-            tips = true;
+    // Each tip's sign from its thickness near enough, where that is far
+    // from 0; worked out to the bit otherwise.
+    int exactTips = 0;
+    for (int i = 0; i < 2 && !outside; ++i) {
+        const double near = tipNear(pt, i);
+        if (std::fabs(near) > 1e-8 * (1 + pt.da[i] / m_)) {
+            outside = near < 0;
+        } else {
+            tip(pt, i);
+            ++exactTips;
+            outside = fails(i == 0 ? Margin::tip1At0 : Margin::tip2At0);
         }
     }
-    lp.exact = !sign && tips;
+    lp.exact = !sign && exactTips == 2;
+    if (!lp.exact) {
+        lp.region = outside ? -1 : 1;
+    }
     lp.sliding = sign ? *sign : pt.s[Margin::sliding];
     lp.sample = pt.s;
     return lp;
+}
+
+// The tip thickness at level 0 in units of m as geometry::tipThickness
+// gives it to within a few units of 1e-15·da: inv αa from tan αa = 2ρa/db
+// and cos βa from tan βa, in place of the series and the trigonometry.
+double Evaluator::tipNear(const Partial& pt, int i) const {
+    const GearConst& g = gear_[i];
+    const double da = pt.da[i];
+    const double inv = 2 * pt.rhoA[i] / g.db - geometry::pressureAngle(da, g.db);
+    const double half = (std::numbers::pi / 2 + (2 * pt.x[i]) * t_.tanAlpha) / g.z;
+    const double tb = t_.tanBeta * (da / g.d);
+    return da * ((half + t_.invAlphaT) - inv) / std::sqrt(1 + tb * tb) / m_;
 }
 
 }  // namespace shifts

@@ -90,8 +90,9 @@ public:
     // A point of a sum's line as the suggested split's scan needs it: the
     // form point of a gear below its undercut limit left out wherever the
     // sign of the sliding margin holds whatever it is, and a tip's thickness
-    // wherever another limit already fails. Such a point is outside the
-    // admissible region, the figures left out are NaN, and `sliding` stands
+    // wherever another limit already fails or its sign is plain from a near
+    // figure. `region` says on which side of the admissible region such a
+    // point lies, the figures left out are NaN, and `sliding` stands
     // for the margin where the form points are left out: 1 where it is 0 or
     // more, NaN where it is undefined, −1 where it is below 0 or undefined.
     // Where `exact`, the sample is `at`'s to the bit and `sliding` its margin.
@@ -107,6 +108,8 @@ public:
         double sliding = 0;
         bool deferred = false;
         int cut = 0;
+        // Where not exact: −1 outside the admissible region, 1 inside.
+        int region = 0;
     };
     LinePoint along(double x1, double x2, const Mesh& mesh, bool defer = false) const;
 
@@ -138,6 +141,7 @@ private:
     struct Partial;
     Partial partial(double x1, double x2, const Mesh& mesh) const;
     void tip(Partial& pt, int i) const;
+    double tipNear(const Partial& pt, int i) const;
     void interference(Partial& pt, int i, const Form& f) const;
     void finish(Partial& pt, const Form (&f)[2]) const;
     // The sliding margin's stand-in (as LinePoint's) with only gear
