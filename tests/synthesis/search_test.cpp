@@ -231,6 +231,30 @@ TEST(Search, LeastWidthAgreesWithAFullScan) {
     EXPECT_GT(found, 2);
 }
 
+// Each candidate's width, found by the walk from the bound on its own split,
+// is the least a scan of every width finds: split pairs of both kinds, spur
+// and helical, on a handful of center distances.
+TEST(Search, EveryCandidatesWidthIsTheLeastAScanFinds) {
+    const Duty d = referenceDuty();
+    Bounds b;
+    b.shifts = synthesis::ShiftRule::contour;
+    b.mMin = 2;
+    b.mMax = 6;
+    b.awMin = 250;
+    b.awMax = 390;
+    b.awStep = 35;
+    const Result r = run(d, b);
+    ASSERT_GT(r.candidates.size(), 20u);
+    std::set<synthesis::Kind> kinds;
+    for (const Candidate& c : r.candidates) {
+        SCOPED_TRACE(c.fields[0] + " " + c.fields[1] + "/" + c.fields[2] + " aw " + c.fields[8]);
+        kinds.insert(c.kind);
+        const double lo = b.psiMin * c.aw - 1e-9, hi = b.psiMax * c.aw + 1e-9;
+        EXPECT_EQ(synthesis::leastWidthByScan(d, b.tool, c.fields, lo, hi, false), c.b);
+    }
+    EXPECT_EQ(kinds.size(), 2u);
+}
+
 // The widths are rated by their figures alone: the rating's to the bit,
 // spur and helical (whose span may hang on the width), without a sentence.
 TEST(Search, FiguresAloneAreTheRatingsFigures) {
