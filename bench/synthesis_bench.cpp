@@ -2,6 +2,11 @@
 // u = 4 ± 2.5 %, 20 000 h, KA = 1.25, a case-hardened pinion of 58 HRC and a
 // through-hardened wheel of 300 HB, grade 7, SHmin 1.1, SFmin 1.5; m 1.5 to
 // 10 (first series), aw 80 to 400 mm, spur and helical, β 8° to 20°.
+//
+// Release build, 15 cores at a load of about 2 from other builds: zero
+// shifts 238 ms (3.0 s CPU over every core, 2.5 s on one), the zero-sum
+// split 364 ms (4.9 s, 4.3 s), the contour's split 584 ms (8.0 s, 7.1 s);
+// the time and where it goes are in README.md's synthesis section.
 #include <benchmark/benchmark.h>
 
 #include "synthesis/synthesis.h"
