@@ -25,7 +25,7 @@ void contactStress(Mesh& m) {
     const double epsA = m.epsA, epsB = m.epsB, cbb = m.cbb;
     const double rzFlank = m.rzFlank;
     const double alphaT = p.alphaT;
-    auto validity = [&](Check::Subject s, std::string text) { m.validity(s, std::move(text)); };
+    auto validity = [&](Check::Subject s, auto&& text) { m.validity(s, text); };
     const char* const* gen = genitive;
     // Contact factors (ISO 6336-2:2019).
     const double alphaWt = p.alphaTw;
@@ -87,9 +87,10 @@ void contactStress(Mesh& m) {
                 rzH = std::clamp(rzH, 3.0, 16.0);
                 f.ZW = (1.2 - (HB - 130) / 1700) * std::pow(3 / rzH, 0.15);
             } else {
-                validity(subj, std::string("Без твёрдости ") + gen[i] +
-                                   " упрочнение твёрдым зубом сопряжённого колеса не учтено: "
-                                   "ZW = 1.");
+                validity(subj, [&] {
+                    return std::string("Без твёрдости ") + gen[i] +
+                           " упрочнение твёрдым зубом сопряжённого колеса не учтено: ZW = 1.";
+                });
             }
         }
         f.ZX = sizeFactorContact(s.in->material, mn);

@@ -74,7 +74,7 @@ void generalFactors(Mesh& m) {
     GearState& g2 = gs[1];
     const double b = m.b, beta = m.beta, d1 = m.d1, z1 = m.z1, z2 = m.z2, u = m.u;
     const double epsA = m.epsA, epsB = m.epsB, cbb = m.cbb;
-    auto validity = [&](Check::Subject s, std::string text) { m.validity(s, std::move(text)); };
+    auto validity = [&](Check::Subject s, auto&& text) { m.validity(s, text); };
     const double T1 = in.torque ? *in.torque : *in.power * 1000 / (2 * pi * in.speed / 60);
     pf.Ft = 2000 * T1 / d1;
     pf.v = pi * d1 * in.speed / 60000;
@@ -147,14 +147,16 @@ void generalFactors(Mesh& m) {
             pf.Kv = N * K + 1;
         } else if (N <= 1.15) {
             pf.Kv = main;
-            validity(Check::pair, "Шестерня работает в зоне главного резонанса, N = " + num(N, 3) +
-                                      ": метод B для Kv здесь ненадёжен, такой "
-                                      "режим не рекомендуется.");
+            validity(Check::pair, [&] {
+                return "Шестерня работает в зоне главного резонанса, N = " + num(N, 3) +
+                       ": метод B для Kv здесь ненадёжен, такой режим не рекомендуется.";
+            });
         } else if (N < 1.5) {
             pf.Kv = super + (main - super) / 0.35 * (1.5 - N);
-            validity(Check::pair, "Шестерня работает в промежуточной зоне, N = " + num(N, 3) +
-                                      ": Kv интерполирован между резонансом и закритической "
-                                      "зоной.");
+            validity(Check::pair, [&] {
+                return "Шестерня работает в промежуточной зоне, N = " + num(N, 3) +
+                       ": Kv интерполирован между резонансом и закритической зоной.";
+            });
         } else {
             pf.Kv = super;
         }
@@ -173,9 +175,11 @@ void generalFactors(Mesh& m) {
         pf.KHbeta = *in.kHbeta;
     } else {
         if (in.fma && *in.fma < fmaAverage) {
-            validity(Check::pair, "Погрешность монтажа fma = " + num(*in.fma, 1) +
-                                      " мкм меньше √(fHβ1² + fHβ2²) = " + num(fmaAverage, 1) +
-                                      " мкм: такое значение должно быть обосновано.");
+            validity(Check::pair, [&] {
+                return "Погрешность монтажа fma = " + num(*in.fma, 1) +
+                       " мкм меньше √(fHβ1² + fHβ2²) = " + num(fmaAverage, 1) +
+                       " мкм: такое значение должно быть обосновано.";
+            });
         }
         // No mounting given: the pinion centred between its bearings
         // (arrangement a, s = 0), where the shaft's own term drops out.

@@ -19,10 +19,12 @@ void materialLimits(Mesh& m, int i) {
     auto fromLine = [&](const StressLine& line, const char* what) {
         const LineValue lv = *lineValue(line, *s.hv);
         if (lv.outside) {
-            m.validity(subj, std::string("Твёрдость ") + genitive[i] + " " + num(lv.x, 0) +
-                                 (line.brinell ? " HB" : " HV") + " вне линии MQ ISO 6336-5 для " +
-                                 what + " (" + num(line.xMin, 0) + "…" + num(line.xMax, 0) +
-                                 "): предел взят на её границе.");
+            m.validity(subj, [&] {
+                return std::string("Твёрдость ") + genitive[i] + " " + num(lv.x, 0) +
+                       (line.brinell ? " HB" : " HV") + " вне линии MQ ISO 6336-5 для " + what +
+                       " (" + num(line.xMin, 0) + "…" + num(line.xMax, 0) +
+                       "): предел взят на её границе.";
+            });
         }
         return lv.sigma;
     };
@@ -40,7 +42,7 @@ void lifeFactors(Mesh& m) {
     const Inputs& in = m.in;
     GearState* gs = m.gs;
     const double z1 = m.z1, z2 = m.z2;
-    auto validity = [&](Check::Subject s, std::string text) { m.validity(s, std::move(text)); };
+    auto validity = [&](Check::Subject s, auto&& text) { m.validity(s, text); };
     const char* const* gen = genitive;
     const double n2 = in.speed * z1 / z2;
     const double nrev[2] = {in.speed, n2};
@@ -50,16 +52,19 @@ void lifeFactors(Mesh& m) {
         const Check::Subject subj = i == 0 ? Check::pinion : Check::wheel;
         f.cycles = 60 * nrev[i] * in.life;
         if (f.cycles > 1e10) {
-            validity(subj, std::string("Число циклов ") + gen[i] +
-                               " NL больше 10¹⁰: ZNT и YNT "
-                               "взяты на конце кривых.");
+            validity(subj, [&] {
+                return std::string("Число циклов ") + gen[i] +
+                       " NL больше 10¹⁰: ZNT и YNT взяты на конце кривых.";
+            });
         }
         // Below the knee of the static range the curves are flat: what
         // such a life needs is the static peak load, which is not rated.
         if (f.cycles < 1e5) {
-            validity(subj, std::string("Число циклов ") + gen[i] + " NL = " + num(f.cycles, 0) +
-                               " меньше 10⁵: это область статической прочности, ZNT взят "
-                               "наибольшим, а статическая прочность не рассчитывается.");
+            validity(subj, [&] {
+                return std::string("Число циклов ") + gen[i] + " NL = " + num(f.cycles, 0) +
+                       " меньше 10⁵: это область статической прочности, ZNT взят "
+                       "наибольшим, а статическая прочность не рассчитывается.";
+            });
         }
         f.ZNT = lifeFactorContact(s.in->material, f.cycles);
         f.YNT = lifeFactorRoot(s.in->material, f.cycles);

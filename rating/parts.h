@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "rating/rating.h"
@@ -39,8 +41,20 @@ struct Mesh {
     // The two gears' root forms where known before: they do not move with b.
     const RootForm* roots = nullptr;
 
-    void validity(Check::Subject s, std::string text) {
-        checks.push_back(Check{s, "validity", false, std::move(text)});
+    // Without them the rating gives its figures alone: no sentence is made.
+    bool sentences = true;
+
+    // The sentence, or what makes it, called only where sentences are made.
+    template <class Text>
+    void validity(Check::Subject s, Text&& text) {
+        if (!sentences) {
+            return;
+        }
+        if constexpr (std::is_invocable_v<Text>) {
+            checks.push_back(Check{s, "validity", false, text()});
+        } else {
+            checks.push_back(Check{s, "validity", false, std::string(std::forward<Text>(text))});
+        }
     }
 };
 

@@ -356,7 +356,7 @@ Inputs withDefaults(const Inputs& given, std::vector<std::string>& defaulted) {
 // The forces of the mesh at the pitch circle; the axial one by the hand rule
 // of the driving gear: the hand of its helix curled in its sense of rotation,
 // the thumb gives its thrust, the driven gear's is opposite.
-Forces meshForces(const Inputs& in, const geometry::Geometry& g, double Ftw) {
+Forces meshForces(const Inputs& in, const geometry::Geometry& g, double Ftw, bool sentences) {
     const geometry::Pair& p = g.pair;
     const double beta = std::fabs(p.beta);
     const double tanBetaW = std::tan(beta) * g.pinion.dw / g.pinion.d;
@@ -365,6 +365,9 @@ Forces meshForces(const Inputs& in, const geometry::Geometry& g, double Ftw) {
     f.Fr = Ftw * std::tan(p.alphaTw);
     f.Fa = Ftw * tanBetaW;
     f.Fn = std::sqrt(f.Ft * f.Ft + f.Fr * f.Fr + f.Fa * f.Fa);
+    if (!sentences) {
+        return f;
+    }
     if (beta == 0) {
         f.axial = "Осевой силы нет: зубья прямые.";
         return f;
@@ -419,7 +422,36 @@ geometry::Inputs geometryInputs(const Inputs& in, std::optional<double> b) {
 }
 
 Outcome rateMesh(const Inputs& in, std::vector<std::string> defaulted, geometry::Geometry geo,
-                 double b, const RootForm* roots);
+                 double b, const RootForm* roots, bool sentences = true);
+
+Outcome rateAt(const Prepared& prepared, double b, bool sentences) {
+    const Inputs& in = prepared.inputs;
+    std::vector<std::string> defaulted;
+    if (sentences) {
+        defaulted = prepared.defaulted;
+    }
+    if (std::isfinite(b) && b > 0 && spanHolds(prepared.geometry, b)) {
+        // Without sentences the geometry's own checks stay behind too.
+        const geometry::Geometry& pg = prepared.geometry;
+        geometry::Geometry geo =
+            sentences ? pg : geometry::Geometry{pg.inputs, pg.pair, pg.pinion, pg.wheel, {}};
+        // What the geometry itself takes from the width: the overlap ratio.
+        geo.inputs.b = b;
+        geometry::Pair& p = geo.pair;
+        p.epsBeta = (b * std::sin(p.beta)) / (pi * p.m);
+        p.epsGamma = p.epsAlpha + *p.epsBeta;
+        if (std::isfinite(*p.epsBeta) && std::isfinite(*p.epsGamma)) {
+            return rateMesh(in, std::move(defaulted), std::move(geo), b,
+                            prepared.roots ? prepared.roots->data() : nullptr, sentences);
+        }
+    }
+    auto geo = geometry::compute(geometryInputs(in, b));
+    if (auto* f = std::get_if<geometry::Failure>(&geo)) {
+        return Failure{fieldName(f->field), f->text};
+    }
+    return rateMesh(in, std::move(defaulted), std::move(std::get<geometry::Geometry>(geo)), b,
+                    nullptr, sentences);
+}
 
 }  // namespace
 
@@ -448,27 +480,9 @@ std::variant<Prepared, Failure> prepare(const Inputs& given) {
     return out;
 }
 
-Outcome compute(const Prepared& prepared, double b) {
-    const Inputs& in = prepared.inputs;
-    if (std::isfinite(b) && b > 0 && spanHolds(prepared.geometry, b)) {
-        geometry::Geometry geo = prepared.geometry;
-        // What the geometry itself takes from the width: the overlap ratio.
-        geo.inputs.b = b;
-        geometry::Pair& p = geo.pair;
-        p.epsBeta = (b * std::sin(p.beta)) / (pi * p.m);
-        p.epsGamma = p.epsAlpha + *p.epsBeta;
-        if (std::isfinite(*p.epsBeta) && std::isfinite(*p.epsGamma)) {
-            return rateMesh(in, prepared.defaulted, std::move(geo), b,
-                            prepared.roots ? prepared.roots->data() : nullptr);
-        }
-    }
-    auto geo = geometry::compute(geometryInputs(in, b));
-    if (auto* f = std::get_if<geometry::Failure>(&geo)) {
-        return Failure{fieldName(f->field), f->text};
-    }
-    return rateMesh(in, prepared.defaulted, std::move(std::get<geometry::Geometry>(geo)), b,
-                    nullptr);
-}
+Outcome compute(const Prepared& prepared, double b) { return rateAt(prepared, b, true); }
+
+Outcome figures(const Prepared& prepared, double b) { return rateAt(prepared, b, false); }
 
 Outcome compute(const Inputs& given) {
     auto prepared = prepare(given);
@@ -483,7 +497,7 @@ Outcome compute(const Inputs& given) {
 namespace {
 
 Outcome rateMesh(const Inputs& in, std::vector<std::string> defaulted, geometry::Geometry geo,
-                 double b, const RootForm* roots) {
+                 double b, const RootForm* roots, bool sentences) {
     Rating r;
     r.defaulted = std::move(defaulted);
     r.geometry = std::move(geo);
@@ -526,6 +540,7 @@ Outcome rateMesh(const Inputs& in, std::vector<std::string> defaulted, geometry:
                   r.pair,
                   checks};
     m.roots = roots;
+    m.sentences = sentences;
     const GearInputs* gi[2] = {&in.pinion, &in.wheel};
     const geometry::Gear* gg[2] = {&pinion, &wheel};
     for (int i = 0; i < 2; ++i) {
@@ -550,7 +565,7 @@ Outcome rateMesh(const Inputs& in, std::vector<std::string> defaulted, geometry:
         s.grade = s.in->grade ? *s.in->grade : in.grade;
         s.ca = s.in->ca ? *s.in->ca : in.ca;
         const accuracy::Tolerances t = accuracy::tolerances(s.grade, s.g->d, mn, b);
-        if (!(s.in->fpt && s.in->ffalpha && s.in->fHbeta)) {
+        if (sentences && !(s.in->fpt && s.in->ffalpha && s.in->fHbeta)) {
             if (auto why = accuracy::outOfRange(s.grade, s.g->d, mn, b)) {
                 m.validity(subj, *why);
             }
@@ -577,14 +592,14 @@ Outcome rateMesh(const Inputs& in, std::vector<std::string> defaulted, geometry:
     if (auto f = parts::rootStress(m)) {
         return *f;
     }
-    r.forces = meshForces(in, r.geometry, r.pair.Ft * pinion.d / pinion.dw);
+    r.forces = meshForces(in, r.geometry, r.pair.Ft * pinion.d / pinion.dw, sentences);
     const PairFactors& pf = r.pair;
     const parts::GearState& g1 = gs[0];
     const parts::GearState& g2 = gs[1];
     const char* const* gen = parts::genitive;
 
     std::vector<Check> safety;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && sentences; ++i) {
         const GearFactors& f = gs[i].f;
         const Check::Subject subj = i == 0 ? Check::pinion : Check::wheel;
         const bool hOk = f.SH >= in.SHmin;

@@ -183,6 +183,11 @@ std::variant<Prepared, Failure> prepare(const Inputs& inputs);
 // inputs with that width, to the bit.
 Outcome compute(const Prepared& prepared, double b);
 
+// The same figures to the bit without a sentence: no checks (nor the
+// geometry's), no inputs named as defaulted, no direction of the axial force. For a search that
+// rates many widths and keeps few.
+Outcome figures(const Prepared& prepared, double b);
+
 // What the rating leaves out, in one sentence.
 extern const char* const notRated;
 

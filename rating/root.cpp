@@ -30,7 +30,7 @@ std::optional<Failure> rootStress(Mesh& m) {
     PairFactors& pf = m.pf;
     GearState* gs = m.gs;
     const double b = m.b, mn = m.mn, beta = m.beta, epsB = m.epsB, epsAn = m.epsAn;
-    auto validity = [&](Check::Subject s, std::string text) { m.validity(s, std::move(text)); };
+    auto validity = [&](Check::Subject s, auto&& text) { m.validity(s, text); };
     const char* const* gen = genitive;
     pf.fEps = loadDistributionFactor(epsAn, epsB);
     const double kF = in.KA * pf.Kv * pf.KFbeta * pf.KFalpha;
@@ -52,8 +52,10 @@ std::optional<Failure> rootStress(Mesh& m) {
         f.YF = f.root.YF * pf.fEps;
         f.YS = f.root.YS;
         if (!(f.root.qs >= 1 && f.root.qs < 8)) {
-            validity(subj, std::string("Параметр надреза ") + gen[i] +
-                               " qs = " + num(f.root.qs, 3) + " вне области YS (от 1 до 8).");
+            validity(subj, [&] {
+                return std::string("Параметр надреза ") + gen[i] + " qs = " + num(f.root.qs, 3) +
+                       " вне области YS (от 1 до 8).";
+            });
         }
         f.Ybeta = helixFactorRoot(beta, epsB);
         // Rim thickness factor (ISO 6336-3): 1 from sR/h = 1.2 up, and for a
@@ -66,9 +68,11 @@ std::optional<Failure> rootStress(Mesh& m) {
                 f.YB = 1.6 * std::log(2.242 / ratio);
             }
             if (ratio < 0.5) {
-                validity(subj, std::string("Обод ") + gen[i] +
-                                   " тоньше половины высоты зуба, sR/h = " + num(ratio, 3) +
-                                   ": YB вне области метода.");
+                validity(subj, [&] {
+                    return std::string("Обод ") + gen[i] +
+                           " тоньше половины высоты зуба, sR/h = " + num(ratio, 3) +
+                           ": YB вне области метода.";
+                });
             }
         }
         f.YDT = deepToothFactor(epsAn, s.grade);

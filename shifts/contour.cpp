@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 #include "geometry/format.h"
 #include "platform/convert.h"
@@ -416,53 +417,98 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     // The mesh goes with x1 + x2 alone, which along the line takes only a
     // few values, apart in their last bits: each one's worked out once.
     std::vector<std::pair<std::uint64_t, Evaluator::Mesh>> meshes;
-    auto at = [&](double x1) {
-        const double x2 = s - x1;
-        const double xs = x1 + x2;
+    auto meshOf = [&](double xs) -> const Evaluator::Mesh& {
         const auto key = std::bit_cast<std::uint64_t>(xs);
         for (const auto& [k, w] : meshes) {
             if (k == key) {
-                return ev.at(x1, x2, w);
+                return w;
             }
         }
         meshes.emplace_back(key, ev.mesh(xs));
-        return ev.at(x1, x2, meshes.back().second);
+        return meshes.back().second;
+    };
+    auto at = [&](double x1) {
+        const double x2 = s - x1;
+        return ev.at(x1, x2, meshOf(x1 + x2));
     };
     const Field along = [&](Point p) { return admissibleValue(at(p.x1)); };
     const Field sliding = [&](Point p) { return at(p.x1)[Margin::sliding]; };
-    // Scan the line at a hundredth, then solve each change of sign.
+    // Scan the line at a hundredth, then solve each change of sign. A point
+    // outside the region whose sliding margin's sign is plain without a form
+    // point is worked out in full only where a change of sign needs its
+    // figures.
+    struct Scanned {
+        double x, a, z;  // z: the sliding margin, or its sign where not exact
+        bool exact, deferred;
+        int cut;
+    };
+    auto scan = [&](double x1, bool defer) {
+        const double x2 = s - x1;
+        const Evaluator::LinePoint lp = ev.along(x1, x2, meshOf(x1 + x2), defer);
+        // Where not exact, only which side of the region the point lies on.
+        return Scanned{
+            x1,          lp.exact ? admissibleValue(lp.sample) : static_cast<double>(lp.region),
+            lp.sliding,  lp.exact,
+            lp.deferred, lp.cut};
+    };
+    auto resolve = [&](Scanned& p) {
+        if (p.deferred) {
+            p = scan(p.x, false);
+        }
+    };
+    auto exact = [&](Scanned& p) {
+        if (!p.exact) {
+            const Sample full = at(p.x);
+            p = Scanned{p.x, admissibleValue(full), full[Margin::sliding], true, false, 0};
+        }
+    };
+    // A stand-in of −1 may be undefined: the change is told by the figures.
+    auto change = [](const Scanned& p, const Scanned& q) {
+        return std::isfinite(p.z) && std::isfinite(q.z) && (p.z >= 0) != (q.z >= 0);
+    };
+    // The equal sliding between two points, each with its step's number.
+    std::vector<std::pair<int, double>> roots;
+    auto slidingRoot = [&](Scanned& p, Scanned& q, int k) {
+        if (change(p, q) && (exact(p), exact(q), change(p, q))) {
+            const Point c = p.z >= 0 ? crossing({p.x, 0}, p.z, {q.x, 0}, q.z, sliding)
+                                     : crossing({q.x, 0}, q.z, {p.x, 0}, p.z, sliding);
+            roots.emplace_back(k, c.x1);
+        }
+    };
     const int steps = std::max(1, static_cast<int>(std::ceil((hi - lo) / 0.01)));
     std::vector<std::pair<double, double>> intervals;  // admissible x1 ranges
-    std::vector<double> roots;                         // equal sliding
-    // Each point of the scan evaluated once for both its values.
-    double prevX = lo;
-    const Sample first = at(lo);
-    double prevA = admissibleValue(first);
-    double prevS = first[Margin::sliding];
-    double start = prevA >= 0 ? lo : nan;
+    // Steps between two points where the same gear is clearly undercut hold
+    // no admissible point, and so no equal sliding the suggestion takes if
+    // any other is admissible: they are scanned only where none is.
+    std::vector<std::tuple<int, Scanned, Scanned>> later;
+    Scanned prev = scan(lo, true);
+    double start = prev.a >= 0 ? lo : nan;
     for (int k = 1; k <= steps; ++k) {
         const double x = k == steps ? hi : lo + (hi - lo) * k / steps;
-        const Sample sample = at(x);
-        const double a = admissibleValue(sample);
-        const double z = sample[Margin::sliding];
-        if ((prevA >= 0) != (a >= 0)) {
-            const Point c = prevA >= 0 ? crossing({prevX, 0}, prevA, {x, 0}, a, along)
-                                       : crossing({x, 0}, a, {prevX, 0}, prevA, along);
+        Scanned cur = scan(x, true);
+        if (prev.cut & cur.cut) {
+            later.emplace_back(k, prev, cur);
+            prev = cur;
+            continue;
+        }
+        resolve(prev);
+        resolve(cur);
+        if ((prev.a >= 0) != (cur.a >= 0)) {
+            exact(prev);
+            exact(cur);
+            const double prevA = prev.a, a = cur.a;
+            const Point c = prevA >= 0 ? crossing({prev.x, 0}, prevA, {x, 0}, a, along)
+                                       : crossing({x, 0}, a, {prev.x, 0}, prevA, along);
             if (a >= 0) {
                 start = c.x1;
             } else {
                 intervals.emplace_back(start, c.x1);
             }
         }
-        if (std::isfinite(prevS) && std::isfinite(z) && (prevS >= 0) != (z >= 0)) {
-            const Point c = prevS >= 0 ? crossing({prevX, 0}, prevS, {x, 0}, z, sliding)
-                                       : crossing({x, 0}, z, {prevX, 0}, prevS, sliding);
-            roots.push_back(c.x1);
-        }
-        prevX = x;
-        prevA = a;
-        prevS = z;
+        slidingRoot(prev, cur, k);
+        prev = cur;
     }
+    const double prevA = prev.a;
     if (prevA >= 0) {
         intervals.emplace_back(start, hi);
     }
@@ -474,13 +520,30 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
     }
     auto pointAt = [s](double x1) { return Point{x1, s - x1}; };
     auto inside = [&](double x1) { return along({x1, 0}) >= 0; };
-    for (double r : roots) {
-        if (inside(r)) {
-            const Sample z = at(r);
-            return {pointAt(r), "Удельные скольжения в начале активных профилей равны, ζ1 = ζ2 = " +
-                                    geometry::fixed(z.zeta1, 3) + ", при x1 = " + coef(r) +
-                                    ", x2 = " + coef(s - r) + "."};
+    auto insideRoot = [&]() -> std::optional<double> {
+        for (const auto& [k, r] : roots) {
+            if (inside(r)) {
+                return r;
+            }
         }
+        return std::nullopt;
+    };
+    std::optional<double> equal = insideRoot();
+    if (!equal && !later.empty()) {
+        for (auto& [k, p, q] : later) {
+            resolve(p);
+            resolve(q);
+            slidingRoot(p, q, k);
+        }
+        std::stable_sort(roots.begin(), roots.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    if (equal) {
+        const double r = *equal;
+        const Sample z = at(r);
+        return {pointAt(r), "Удельные скольжения в начале активных профилей равны, ζ1 = ζ2 = " +
+                                geometry::fixed(z.zeta1, 3) + ", при x1 = " + coef(r) +
+                                ", x2 = " + coef(s - r) + "."};
     }
     // The admissible point nearest x1, moved in onto the window's 0.001 grid.
     auto nearest = [&](double x1) {
@@ -501,8 +564,8 @@ Suggestion suggest(const Evaluator& ev, std::optional<double> sum) {
         return best;
     };
     if (!roots.empty()) {
-        double r = roots.front();
-        for (double c : roots) {
+        double r = roots.front().second;
+        for (const auto& [k, c] : roots) {
             if (std::fabs(nearest(c) - c) < std::fabs(nearest(r) - r)) {
                 r = c;
             }

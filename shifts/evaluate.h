@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geometry/mesh.h"
@@ -86,6 +87,32 @@ public:
     static constexpr int kBothForms = 3;
     Sample at(double x1, double x2, const Mesh& mesh, int forms) const;
 
+    // A point of a sum's line as the suggested split's scan needs it: the
+    // form point of a gear below its undercut limit left out wherever the
+    // sign of the sliding margin holds whatever it is, and a tip's thickness
+    // wherever another limit already fails or its sign is plain from a near
+    // figure. `region` says on which side of the admissible region such a
+    // point lies, the figures left out are NaN, and `sliding` stands
+    // for the margin where the form points are left out: 1 where it is 0 or
+    // more, NaN where it is undefined, −1 where it is below 0 or undefined.
+    // Where `exact`, the sample is `at`'s to the bit and `sliding` its margin.
+    //
+    // With `defer`, a point with a geometry where a gear lies clearly below
+    // its undercut limit is left at that: `deferred`, and `cut` says which
+    // gear (bit 0 the pinion, bit 1 the wheel); nothing else is worked out.
+    // That margin moves with the gear's own shift alone, rising with it, so
+    // no point between two such points of the same gear is admissible.
+    struct LinePoint {
+        Sample sample;
+        bool exact = true;
+        double sliding = 0;
+        bool deferred = false;
+        int cut = 0;
+        // Where not exact: −1 outside the admissible region, 1 inside.
+        int region = 0;
+    };
+    LinePoint along(double x1, double x2, const Mesh& mesh, bool defer = false) const;
+
     // Solves the form points at every grid shift ahead, at most `threads`
     // at a time: afterwards `at` writes nothing and may run on many threads.
     void solveFormNodes(unsigned threads);
@@ -97,6 +124,9 @@ public:
 private:
     struct GearConst {
         double z, d, db, upper;
+        // What the form point and the undercut limit take from the gear
+        // alone: the rack's section on it and the limit's own term.
+        double r, rb, sinAt, zTerm;
     };
     struct Form {
         double rho;
@@ -104,6 +134,21 @@ private:
     };
     // The form point of gear i at shift x, as geometry::formPoint gives it.
     Form form(int i, double x) const;
+    // The rack's tip fillet radius as it cuts at the generating shift xE, mm.
+    double filletRadius(double xE) const;
+    // Gear i's undercut limit, the fillet cutting at radius `fillet`.
+    double undercutLimit(int i, double fillet) const;
+    struct Partial;
+    Partial partial(double x1, double x2, const Mesh& mesh) const;
+    void tip(Partial& pt, int i) const;
+    double tipNear(const Partial& pt, int i) const;
+    void interference(Partial& pt, int i, const Form& f) const;
+    void finish(Partial& pt, const Form (&f)[2]) const;
+    // The sliding margin's stand-in (as LinePoint's) with only gear
+    // `known`'s form point f, where it holds whatever the other's is.
+    std::optional<double> slidingSign(const Partial& pt, double xEother, int known,
+                                      const Form& f) const;
+    std::optional<double> formRollBound(int i, double xE) const;
     static constexpr double kFormLo = -2, kFormStep = 0.05;
     static constexpr int kFormNodes = 101;
     mutable std::vector<Form> formNodes_[2];
@@ -112,6 +157,12 @@ private:
     geometry::Transverse t_;
     double zs_, a_, u_;
     geometry::Tool tool_;
+    // What the rack's tip fillet takes from the module and the tool alone.
+    double quarterPitch_, roundDivisor_, rhoTool_, sinAlpha_;
+    // cos θ and the squared slope (tan θ·cos β)² of the fillet's profile
+    // normal at the ends of the pieces of its angle θ.
+    static constexpr std::size_t kPieces = 16;
+    std::array<double, kPieces + 1> pieceCos_, pieceSlope2_;
     GearConst gear_[2];
 };
 

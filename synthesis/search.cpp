@@ -210,6 +210,12 @@ struct ContactBound {
     double d[2];
     int grade[2];
     std::optional<double> fHbeta[2];
+    // Refined for the probe's own split: ZB and ZD at least the probe's, Kv
+    // at least 1 + t^⅛·(t·kvA + kvB) with t = b / bProbe.
+    double zbd[2] = {1, 1};
+    double kvA = 0, kvB = 0;
+    // KHα: the base term at the probe at least khaBase / KHβ, its cγβ, εα, εγ.
+    double khaBase = 0, cgbTop = 0, epsA = 0, epsG = 0;
 
     // The split's x1 within [x1Lo, x1Hi] on the probe's sum, its εα within
     // [epsAlphaMin, epsMax].
@@ -251,6 +257,44 @@ struct ContactBound {
         proven = q0 > 0 && qMax > 0 && std::isfinite(root) && root > 0;
     }
 
+    // For the probe's split alone, at the widths up to its own: ZB and ZD
+    // fall as εβ grows and Zε too (εα within 1 to 3), so each is at least
+    // the probe's. Below resonance, which the narrower widths stay in (NS
+    // rises and N falls as b shrinks: c′ grows with Ft·KA/b), Kv = 1 + N·K
+    // with K = Cv1·Bp + Cv2·Bf + Cv3·Bk: N falls at most as (b/bProbe)^⅛
+    // (c′ at most as the ¼ power of the load), Bp and Bf at most as b (c′
+    // over Ft·KA/b), and Bk is 1 without tip relief; the Cv stay put while
+    // εγ ≤ 2.
+    void refine(const rating::Rating& probe, const Duty& duty) {
+        const rating::PairFactors& pf = probe.pair;
+        const geometry::Pair& p = probe.geometry.pair;
+        if (!proven || !(p.epsAlpha > 1 && p.epsAlpha < 3) || !(pf.Zeps > 0)) {
+            return;
+        }
+        root = probe.pinion.sigmaH0 * std::sqrt(bProbe);
+        zbd[0] = probe.pinion.ZBD;
+        zbd[1] = probe.wheel.ZBD;
+        const double ns = loadProbe < 100 ? 0.5 + 0.35 * std::sqrt(loadProbe / 100) : 0.85;
+        const bool relief = duty.pinion.ca.value_or(0) != 0 || duty.wheel.ca.value_or(0) != 0;
+        if (pf.N <= ns && pf.epsGamma <= 2 && !relief && pf.Kv >= 1) {
+            constexpr double cv3 = 0.23;
+            kvB = cv3 * pf.N;
+            kvA = std::max(pf.Kv - 1 - kvB, 0.0);
+            // KHα = εγ/2·(0.9 + 0.4·cγα·(fpb − yα)/(FtH/b)) while εγ ≤ 2: the
+            // probe's, above 1, gives its base term, and at a narrower width
+            // that term keeps at least t·KHβ(probe)/KHβ(b) of it (cγα grows,
+            // Kv does not, with the same terms as above), KHβ(b) at most what
+            // the least Fm/b and no running-in give; the upper limit of KHα
+            // is at least 3/(4 − εα).
+            if (!pf.fmaGiven && pf.KHalpha > 1) {
+                khaBase = std::max((2 * pf.KHalpha / pf.epsGamma - 0.9) / 0.4, 0.0) * pf.KHbeta;
+                cgbTop = 0.85 * pf.cGammaAlpha;
+                epsA = p.epsAlpha;
+                epsG = pf.epsGamma;
+            }
+        }
+    }
+
     // The largest SH of the two gears' least at width b; infinite when not proven.
     double at(double b) const {
         if (!proven) {
@@ -260,17 +304,34 @@ struct ContactBound {
         for (int i = 0; i < 2; ++i) {
             fHb[i] = fHbeta[i] ? *fHbeta[i] : accuracy::tolerances(grade[i], d[i], mn, b).fHbetaT;
         }
-        const double w = Ft * KA / b;  // Fm/b at Kv = 1, and Ft·KA/b of c′
+        const double w = Ft * KA / b;  // Ft·KA/b of c′
+        const double t = std::min(b / bProbe, 1.0);
+        const double kv = (1 + std::pow(t, 0.125) * (t * kvA + kvB)) * (1 - 1e-9);
+        const double fm = w * std::max(kv, 1.0);  // Fm/b at the least Kv
         const auto light = [](double l) { return l < 100 ? std::pow(l / 100, 0.25) : 1.0; };
         const double cgb = cgbProbe * light(w) / light(loadProbe);
-        const double fsh = w * 0.023 * ((b / d1) * (b / d1));
-        const double fbxMin = std::max(0.005 * w, 0.5 * std::max(fHb[0], fHb[1]));
+        const double fsh = fm * 0.023 * ((b / d1) * (b / d1));
+        const double fbxMin = std::max(0.005 * fm, 0.5 * std::max(fHb[0], fHb[1]));
         const double fbx = std::max(1.33 * fsh + std::hypot(fHb[0], fHb[1]), fbxMin);
         const double fby = std::max(fbx * (1 - share), 0.0);
-        const double k = 1 + cgb * fby / (2 * w);
+        const double k = 1 + cgb * fby / (2 * fm);
         const double KHbeta = k <= 2 ? k : std::sqrt(4 * (k - 1));
-        const double sigmaLow = root / std::sqrt(b) * std::sqrt(KA * KHbeta);
-        return std::min(sigmaHG[0], sigmaHG[1]) / sigmaLow;
+        double kha = 1;
+        if (khaBase > 0) {
+            const double light1 = light(w) / light(loadProbe);
+            const double up = 1 + 1e-9, down = 1 - 1e-9;
+            const double ratio =
+                std::max({1.33 * 0.023 * ((b / d1) * (b / d1)) + std::hypot(fHb[0], fHb[1]) / fm,
+                          0.005, 0.5 * std::max(fHb[0], fHb[1]) / fm});
+            const double kUp = (1 + cgbTop * light1 * ratio / 2) * up;
+            const double khbUp = kUp <= 2 ? kUp : std::sqrt(4 * (kUp - 1));
+            const double base = khaBase * t / khbUp * down;
+            const double eg = epsA + (epsG - epsA) * t;
+            const double kLow = eg / 2 * (0.9 + 0.4 * base) * down;
+            kha = std::min(std::max(kLow, 1.0), std::max(1.0, 3 / (4 - epsA) * down));
+        }
+        const double sigmaLow = root / std::sqrt(b) * std::sqrt(KA * (fm / w) * KHbeta * kha);
+        return std::min(sigmaHG[0] / zbd[0], sigmaHG[1] / zbd[1]) / sigmaLow;
     }
 };
 
@@ -294,13 +355,14 @@ WidthSearch leastPassing(const Duty& duty, const geometry::Tool& tool,
     const std::size_t top = bs.size() - 1;
     // The pair's inputs and geometry once; each width rates only what moves with it.
     auto prepared = rating::prepare(ratingInputs(duty, tool, fields, bs[top]));
+    // Each width's figures alone; the sentences only for the width kept.
+    const auto* p = std::get_if<rating::Prepared>(&prepared);
     auto rateAt = [&](std::size_t i) {
         ++out.ratings;
-        const auto* p = std::get_if<rating::Prepared>(&prepared);
         if (!p) {
             return std::optional<rating::Rating>();
         }
-        rating::Outcome o = rating::compute(*p, bs[i]);
+        rating::Outcome o = rating::figures(*p, bs[i]);
         auto* r = std::get_if<rating::Rating>(&o);
         return r ? std::optional<rating::Rating>(std::move(*r)) : std::nullopt;
     };
@@ -312,8 +374,9 @@ WidthSearch leastPassing(const Duty& duty, const geometry::Tool& tool,
             return out;
         }
         const geometry::Geometry& g = widest->geometry;
-        const ContactBound cb(*widest, duty, bs[top], g.pinion.x, g.pinion.x, g.pair.epsAlpha,
-                              g.pair.epsAlpha);
+        ContactBound cb(*widest, duty, bs[top], g.pinion.x, g.pinion.x, g.pair.epsAlpha,
+                        g.pair.epsAlpha);
+        cb.refine(*widest, duty);
         from = bs.size();
         for (std::size_t i = 0; i < bs.size(); ++i) {
             if (!(cb.at(bs[i]) < duty.SHmin * (1 - kSlack))) {
@@ -326,7 +389,7 @@ WidthSearch leastPassing(const Duty& duty, const geometry::Tool& tool,
         std::optional<rating::Rating> r = i == top && widest ? widest : rateAt(i);
         if (r && passes(*r, duty)) {
             out.b = bs[i];
-            out.rating = std::move(r);
+            out.rating = std::get<rating::Rating>(rating::compute(*p, bs[i]));
             return out;
         }
         if (i == top) {
@@ -432,7 +495,12 @@ void examine(const Context& c, Kind kind, double m, double aw, double z1, double
                     return;
                 }
                 {
-                    const rating::Outcome pr = rate(duty, bd.tool, probeFields, bs.back());
+                    // The probe's figures alone, to the bit the full rating's.
+                    const auto prepared =
+                        rating::prepare(ratingInputs(duty, bd.tool, probeFields, bs.back()));
+                    const auto* pp = std::get_if<rating::Prepared>(&prepared);
+                    const rating::Outcome pr =
+                        pp ? rating::figures(*pp, bs.back()) : rating::Outcome(rating::Failure{});
                     ++tally.rated;
                     if (const auto* r = std::get_if<rating::Rating>(&pr)) {
                         // The split stays on the shift choice's line within its field.

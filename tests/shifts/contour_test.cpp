@@ -200,6 +200,65 @@ TEST(Evaluator, AgreesWithTheGeometryEverywhereOnThePlane) {
     }
 }
 
+// The split's scan leaves out what a point's side of the region and the
+// sign of its sliding margin do not need: an undercut gear's form point
+// where that sign holds without it, a tip's thickness where another limit
+// fails or its sign is plain, everything past a clear undercut when asked
+// to defer. Wherever it does, the stand-ins tell the side and the sign;
+// elsewhere the figures are `at`'s. Small pinions deep in undercut, on sums
+// the search meets, cover both gears'.
+TEST(Evaluator, TheScanLeavesOutOnlyWhatItsSignsDoNotNeed) {
+    using shifts::Margin;
+    int leftOut = 0, inside = 0, deferred = 0;
+    for (const Pair& p : pairs) {
+        const shifts::Evaluator ev(kModule, p.z1, p.z2, p.beta);
+        for (const double sum : {-1.5, -0.4, 0.0, 0.5, 1.7, 3.0}) {
+            const shifts::Evaluator::Mesh w = ev.mesh(sum);
+            for (double x1 = -2; x1 <= 3; x1 += 0.01) {
+                SCOPED_TRACE(name(p) + " x1 " + std::to_string(x1) + " sum " + std::to_string(sum));
+                const double x2 = sum - x1;
+                const shifts::Sample full = ev.at(x1, x2, w);
+                const double z = full[Margin::sliding];
+                bool admissible = full.hasGeometry();
+                for (Margin k :
+                     {Margin::undercut1, Margin::undercut2, Margin::tip1At0, Margin::tip2At0,
+                      Margin::contact1, Margin::interference1, Margin::interference2}) {
+                    admissible = admissible && !(full[k] < 0);
+                }
+                for (const bool defer : {false, true}) {
+                    const shifts::Evaluator::LinePoint lp = ev.along(x1, x2, w, defer);
+                    if (lp.exact) {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(lp.sliding),
+                                  std::bit_cast<std::uint64_t>(z));
+                        EXPECT_EQ(lp.sample.epsAlpha, full.epsAlpha);
+                        EXPECT_EQ(lp.sample.san2, full.san2);
+                        continue;
+                    }
+                    ++leftOut;
+                    ASSERT_TRUE(full.hasGeometry());
+                    EXPECT_EQ(lp.region, admissible ? 1 : -1);
+                    inside += lp.region > 0;
+                    if (lp.deferred) {
+                        ++deferred;
+                        EXPECT_TRUE(defer);
+                        EXPECT_TRUE(((lp.cut & 1) && full[Margin::undercut1] < 0) ||
+                                    ((lp.cut & 2) && full[Margin::undercut2] < 0));
+                    } else if (std::isnan(lp.sliding)) {
+                        EXPECT_TRUE(std::isnan(z)) << z;
+                    } else if (lp.sliding > 0) {
+                        EXPECT_GE(z, 0);
+                    } else {
+                        EXPECT_FALSE(z >= 0) << z;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 1000);
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(deferred, 100);
+}
+
 TEST(Lines, EachPassesItsCheckOnTheLeftAndFailsItOnTheRight) {
     constexpr double d = 0.002;
     for (const Pair& p : pairs) {

@@ -231,6 +231,67 @@ TEST(Search, LeastWidthAgreesWithAFullScan) {
     EXPECT_GT(found, 2);
 }
 
+// Each candidate's width, found by the walk from the bound on its own split,
+// is the least a scan of every width finds: split pairs of both kinds, spur
+// and helical, on a handful of center distances.
+TEST(Search, EveryCandidatesWidthIsTheLeastAScanFinds) {
+    const Duty d = referenceDuty();
+    Bounds b;
+    b.shifts = synthesis::ShiftRule::contour;
+    b.mMin = 2;
+    b.mMax = 6;
+    b.awMin = 250;
+    b.awMax = 390;
+    b.awStep = 35;
+    const Result r = run(d, b);
+    ASSERT_GT(r.candidates.size(), 20u);
+    std::set<synthesis::Kind> kinds;
+    for (const Candidate& c : r.candidates) {
+        SCOPED_TRACE(c.fields[0] + " " + c.fields[1] + "/" + c.fields[2] + " aw " + c.fields[8]);
+        kinds.insert(c.kind);
+        const double lo = b.psiMin * c.aw - 1e-9, hi = b.psiMax * c.aw + 1e-9;
+        EXPECT_EQ(synthesis::leastWidthByScan(d, b.tool, c.fields, lo, hi, false), c.b);
+    }
+    EXPECT_EQ(kinds.size(), 2u);
+}
+
+// The widths are rated by their figures alone: the rating's to the bit,
+// spur and helical (whose span may hang on the width), without a sentence.
+TEST(Search, FiguresAloneAreTheRatingsFigures) {
+    const Duty d = referenceDuty();
+    const geometry::Tool tool;
+    for (const commands::Fields& f :
+         {commands::Fields{"3", "44", "172", "0.2", "-0.2", "19", "38", "1", "344"},
+          commands::Fields{"2", "60", "240", "0", "0", "0", "0", "0", "320"},
+          commands::Fields{"1.5", "95", "380", "0", "0", "17", "45", "0", "300"}}) {
+        const auto prepared = rating::prepare(synthesis::ratingInputs(d, tool, f, 200));
+        ASSERT_TRUE(std::holds_alternative<rating::Prepared>(prepared));
+        const auto& p = std::get<rating::Prepared>(prepared);
+        for (double b = 40; b <= 200; b += 7) {
+            SCOPED_TRACE(f[0] + " " + f[1] + "/" + f[2] + " b " + std::to_string(b));
+            const rating::Outcome full = rating::compute(p, b);
+            const rating::Outcome bare = rating::figures(p, b);
+            ASSERT_TRUE(std::holds_alternative<rating::Rating>(full));
+            ASSERT_TRUE(std::holds_alternative<rating::Rating>(bare));
+            const auto& r = std::get<rating::Rating>(full);
+            const auto& q = std::get<rating::Rating>(bare);
+            EXPECT_TRUE(q.checks.empty());
+            EXPECT_FALSE(r.checks.empty());
+            EXPECT_EQ(q.pair.Kv, r.pair.Kv);
+            EXPECT_EQ(q.pair.KHbeta, r.pair.KHbeta);
+            EXPECT_EQ(q.pair.KFbeta, r.pair.KFbeta);
+            EXPECT_EQ(q.forces.Fa, r.forces.Fa);
+            EXPECT_EQ(q.geometry.pair.epsBeta, r.geometry.pair.epsBeta);
+            for (const auto& [a, c] : {std::pair{&q.pinion, &r.pinion}, {&q.wheel, &r.wheel}}) {
+                EXPECT_EQ(a->SH, c->SH);
+                EXPECT_EQ(a->SF, c->SF);
+                EXPECT_EQ(a->sigmaHP, c->sigmaHP);
+                EXPECT_EQ(a->YF, c->YF);
+            }
+        }
+    }
+}
+
 TEST(Search, NoAdmissiblePairNamesTheConstraint) {
     Duty d = referenceDuty();
     d.wheel.hardness = 180;
