@@ -27,17 +27,16 @@ Point fillet(const RackSection& k, double th) {
 
 }  // namespace
 
+TipFillet::TipFillet(double m, const Tool& tool)
+    : m_(m),
+      hfP_(tool.hfP),
+      tanA_(std::tan(alphaN)),
+      quarterPitch_(m * pi / 4),
+      roundDivisor_(1 / std::cos(alphaN) - tanA_),
+      rhoTool_(tool.rhoFP * m) {}
+
 double tipFilletRadius(double xE, double m, const Tool& tool) {
-    const double tanA = std::tan(alphaN);
-    const double xm = xE * m;
-    const double vTip = -(tool.hfP - xE) * m;
-    const double rho = tool.rhoFP * m;
-    const double halfAtTip = m * pi / 4 + (vTip - xm) * tanA;
-    const double fullRound = halfAtTip / (1 / std::cos(alphaN) - tanA);
-    if (rho > fullRound) {
-        return fullRound > 0 ? fullRound : 0;
-    }
-    return rho;
+    return TipFillet(m, tool).radius(xE);
 }
 
 RackSection rackSection(double z, double xE, double m, double beta, const Tool& tool) {

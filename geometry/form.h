@@ -30,6 +30,26 @@ struct RackSection {
 // tip and becomes a full round of it.
 double tipFilletRadius(double xE, double m, const Tool& tool);
 
+// The same with what the module and the tool alone give worked out once,
+// for a scan over many shifts: the same radius to the bit.
+class TipFillet {
+public:
+    TipFillet(double m, const Tool& tool);
+    double radius(double xE) const {
+        const double xm = xE * m_;
+        const double vTip = -(hfP_ - xE) * m_;
+        const double halfAtTip = quarterPitch_ + (vTip - xm) * tanA_;
+        const double fullRound = halfAtTip / roundDivisor_;
+        if (rhoTool_ > fullRound) {
+            return fullRound > 0 ? fullRound : 0;
+        }
+        return rhoTool_;
+    }
+
+private:
+    double m_, hfP_, tanA_, quarterPitch_, roundDivisor_, rhoTool_;
+};
+
 // The rack of `tool` set to the generating shift xE on a gear of z teeth,
 // normal module m, helix angle beta. A fillet wider than the rack's tip
 // becomes a full round.

@@ -139,10 +139,19 @@ inline double tipThickness(const Transverse& t, double z, double x, double d, do
 // (hFfP − x)·m inside the reference circle, passes below the line of
 // action's end N. filletRadius is the rack's as it cuts, mm
 // (tipFilletRadius in geometry/form.h).
-inline double undercutLimit(const Transverse& t, double z, double filletRadius, const Tool& tool) {
+// The limit's two parts: the teeth's, z·sin²αt/(2·cos β), and the whole
+// with sin α and that part given, for a scan that keeps both.
+inline double undercutTeethTerm(const Transverse& t, double z) {
+    return (z * (t.sinAlphaT * t.sinAlphaT)) / (2 * t.cosBeta);
+}
+inline double undercutLimit(const Transverse& t, double sinAlpha, double teethTerm,
+                            double filletRadius, const Tool& tool) {
     const double rhoFP = filletRadius < tool.rhoFP * t.m ? filletRadius / t.m : tool.rhoFP;
-    const double hl0 = tool.hfP - rhoFP * (1 - std::sin(t.alpha));
-    return hl0 - (z * (t.sinAlphaT * t.sinAlphaT)) / (2 * t.cosBeta);
+    const double hl0 = tool.hfP - rhoFP * (1 - sinAlpha);
+    return hl0 - teethTerm;
+}
+inline double undercutLimit(const Transverse& t, double z, double filletRadius, const Tool& tool) {
+    return undercutLimit(t, std::sin(t.alpha), undercutTeethTerm(t, z), filletRadius, tool);
 }
 
 // The contact of the pair.

@@ -29,13 +29,10 @@ bool Sample::hasGeometry() const {
 
 Evaluator::Evaluator(double m, double z1, double z2, double beta, const geometry::Tool& tool,
                      double upper1, double upper2)
-    : m_(m), t_(geometry::transverse(m, beta)), tool_(tool) {
+    : m_(m), t_(geometry::transverse(m, beta)), tool_(tool), fillet_(m, tool) {
     const double zr1 = std::round(z1);
     const double zr2 = std::round(z2);
     constexpr double alphaN = geometry::rackProfileAngle;
-    quarterPitch_ = m_ * std::numbers::pi / 4;
-    roundDivisor_ = 1 / std::cos(alphaN) - std::tan(alphaN);
-    rhoTool_ = tool_.rhoFP * m_;
     sinAlpha_ = std::sin(t_.alpha);
     // The fillet's angles from 0 to the flank's end, 90° − α, in pieces.
     const double cosb = std::cos(t_.beta);
@@ -60,32 +57,16 @@ Evaluator::Evaluator(double m, double z1, double z2, double beta, const geometry
         g.r = k.r;
         g.rb = k.rb;
         g.sinAt = std::sin(k.alphaT);
-        g.zTerm = (g.z * (t_.sinAlphaT * t_.sinAlphaT)) / (2 * t_.cosBeta);
+        g.zTerm = geometry::undercutTeethTerm(t_, g.z);
         formNodes_[i].assign(kFormNodes, Form{});
         formKnown_[i].assign(kFormNodes, 0);
     }
 }
 
-// geometry::tipFilletRadius with what does not move with xE worked out
-// once: the same operations in the same order, so the same radius to the
-// bit (the tests compare every figure with the geometry's).
-double Evaluator::filletRadius(double xE) const {
-    const double tanA = std::tan(geometry::rackProfileAngle);
-    const double xm = xE * m_;
-    const double vTip = -(tool_.hfP - xE) * m_;
-    const double halfAtTip = quarterPitch_ + (vTip - xm) * tanA;
-    const double fullRound = halfAtTip / roundDivisor_;
-    if (rhoTool_ > fullRound) {
-        return fullRound > 0 ? fullRound : 0;
-    }
-    return rhoTool_;
-}
+double Evaluator::filletRadius(double xE) const { return fillet_.radius(xE); }
 
-// geometry::undercutLimit with sin α and the gear's own term kept.
 double Evaluator::undercutLimit(int i, double fillet) const {
-    const double rhoFP = fillet < tool_.rhoFP * t_.m ? fillet / t_.m : tool_.rhoFP;
-    const double hl0 = tool_.hfP - rhoFP * (1 - sinAlpha_);
-    return hl0 - gear_[i].zTerm;
+    return geometry::undercutLimit(t_, sinAlpha_, gear_[i].zTerm, fillet, tool_);
 }
 
 Evaluator::Form Evaluator::form(int i, double x) const {

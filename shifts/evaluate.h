@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "geometry/form.h"
 #include "geometry/mesh.h"
 #include "geometry/tool.h"
 
@@ -157,8 +158,10 @@ private:
     geometry::Transverse t_;
     double zs_, a_, u_;
     geometry::Tool tool_;
-    // What the rack's tip fillet takes from the module and the tool alone.
-    double quarterPitch_, roundDivisor_, rhoTool_, sinAlpha_;
+    // What the rack's tip fillet and the undercut limit take from the
+    // module and the tool alone.
+    geometry::TipFillet fillet_;
+    double sinAlpha_;
     // cos θ and the squared slope (tan θ·cos β)² of the fillet's profile
     // normal at the ends of the pieces of its angle θ.
     static constexpr std::size_t kPieces = 16;
