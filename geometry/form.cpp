@@ -62,8 +62,7 @@ FormPoint formPoint(double z, double xE, double m, double beta, const Tool& tool
     const auto diameter = [db](double rho) { return std::sqrt(db * db + (2 * rho) * (2 * rho)); };
     // The straight flank ends at the height hFfP below the datum line; it
     // cuts the involute from where that line crosses the line of action.
-    const double vFlankEnd = k.vc - k.rho * std::sin(alphaN);
-    const double lambdaEnd = k.r * sinAt + vFlankEnd / sinAt;
+    const double lambdaEnd = flankEndRoll(k.r, sinAt, k.vc, k.rho);
     if (lambdaEnd >= 0) {
         return FormPoint{lambdaEnd, diameter(lambdaEnd), false, k.thEnd};
     }

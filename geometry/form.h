@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+
+#include "geometry/mesh.h"
 #include "geometry/tool.h"
 
 // Where the involute a generating rack cuts really begins: the form point
@@ -49,6 +52,15 @@ public:
 private:
     double m_, hfP_, tanA_, quarterPitch_, roundDivisor_, rhoTool_;
 };
+
+// Where the rack's straight flank ends on the line of action, as a roll
+// length from N (r the rolling radius, αt the transverse profile angle, vc
+// and rho the fillet centre's height and radius): the form point where it
+// is not negative, else the fillet undercuts.
+inline double flankEndRoll(double r, double sinAlphaT, double vc, double rho) {
+    const double vFlankEnd = vc - rho * std::sin(rackProfileAngle);
+    return r * sinAlphaT + vFlankEnd / sinAlphaT;
+}
 
 // The rack of `tool` set to the generating shift xE on a gear of z teeth,
 // normal module m, helix angle beta. A fillet wider than the rack's tip

@@ -78,8 +78,7 @@ Evaluator::Form Evaluator::form(int i, double x) const {
         // only the undercut's crossing needs the full solve.
         const double rho = filletRadius(xE);
         const double vc = -(tool_.hfP - xE) * m_ + rho;
-        const double vFlankEnd = vc - rho * std::sin(geometry::rackProfileAngle);
-        const double lambdaEnd = g.r * g.sinAt + vFlankEnd / g.sinAt;
+        const double lambdaEnd = geometry::flankEndRoll(g.r, g.sinAt, vc, rho);
         if (lambdaEnd >= 0) {
             return Form{lambdaEnd, false};
         }
