@@ -7,25 +7,7 @@
 
 namespace design {
 
-std::optional<double> number(std::string_view text) {
-    std::string s(text);
-    const std::size_t comma = s.find(',');
-    // One comma stands for the point; beside a point it is a typing slip.
-    if (comma != std::string::npos) {
-        if (s.find(',', comma + 1) != std::string::npos || s.find('.') != std::string::npos) {
-            return std::nullopt;
-        }
-        s[comma] = '.';
-    }
-    if (!platform::isNumber(s)) {
-        return std::nullopt;
-    }
-    const double v = platform::Val(s);
-    if (!std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
+std::optional<double> number(std::string_view text) { return platform::decimalNumber(text); }
 
 std::optional<double> number(const Design& d, Group g, std::string_view key) {
     const auto text = d.text(g, key);

@@ -223,4 +223,24 @@ double Int(double x) { return std::floor(x); }
 
 double Fix(double x) { return std::trunc(x); }
 
+std::optional<double> decimalNumber(std::string_view text, bool comma) {
+    std::string s(text);
+    if (comma) {
+        if (const std::size_t at = s.find(','); at != std::string::npos) {
+            if (s.find(',', at + 1) != std::string::npos || s.find('.') != std::string::npos) {
+                return std::nullopt;
+            }
+            s[at] = '.';
+        }
+    }
+    if (!isNumber(s)) {
+        return std::nullopt;
+    }
+    const double v = Val(s);
+    if (!std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,12 @@ double Val(std::string_view text);
 // point (".5" and "3." included) and an optional exponent. Val reads every
 // other text only in part ("2,5" as 2, "abc" as 0).
 bool isNumber(std::string_view text);
+
+// The one number in a field's or a cell's text, blanks around it aside,
+// with '.' or, where `comma` allows, one ',' as the decimal point ("2.5" and
+// "2,5" alike, never by the locale); none when the text is anything else
+// (a comma beside a point is a typing slip) or beyond the double range.
+std::optional<double> decimalNumber(std::string_view text, bool comma = true);
 
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view text);

@@ -169,21 +169,7 @@ SpectrumRead readSpectrum(std::string_view text) {
             }
             s += cell[i];
         }
-        if (commaDecimal) {
-            const std::size_t comma = s.find(',');
-            if (comma != std::string::npos && s.find(',', comma + 1) == std::string::npos &&
-                s.find('.') == std::string::npos) {
-                s[comma] = '.';
-            }
-        }
-        if (!platform::isNumber(s)) {
-            return std::nullopt;
-        }
-        const double v = platform::Val(s);
-        if (!std::isfinite(v)) {
-            return std::nullopt;
-        }
-        return v;
+        return platform::decimalNumber(s, commaDecimal);
     };
     const char* const what[] = {"момент",
                                 spectrum.kind == Spectrum::cycles ? "число циклов" : "доля времени",

@@ -30,25 +30,7 @@ void mark(QLineEdit* edit, const QString& problem) {
 QColor partialMark() { return QColor(255, 234, 176); }
 QColor resultMark() { return QColor(214, 240, 214); }
 
-std::optional<double> readNumber(std::string_view text) {
-    std::string s(text);
-    const std::size_t comma = s.find(',');
-    // One comma stands for the point; beside a point it is a typing slip.
-    if (comma != std::string::npos) {
-        if (s.find(',', comma + 1) != std::string::npos || s.find('.') != std::string::npos) {
-            return std::nullopt;
-        }
-        s[comma] = '.';
-    }
-    if (!platform::isNumber(s)) {
-        return std::nullopt;
-    }
-    const double v = platform::Val(s);
-    if (!std::isfinite(v)) {
-        return std::nullopt;
-    }
-    return v;
-}
+std::optional<double> readNumber(std::string_view text) { return platform::decimalNumber(text); }
 
 NumberField readNumberField(QLineEdit* edit, const QString& name) {
     NumberField out;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -124,6 +125,23 @@ TEST_F(Conversions, WholeNumberTest) {
     }
     for (const char* t : notNumbers) {
         EXPECT_FALSE(platform::isNumber(t)) << t;
+    }
+}
+
+// A field's number: the comma as the point where allowed, a comma beside a
+// point or a second one a slip, and never an infinity.
+TEST_F(Conversions, DecimalNumber) {
+    struct Case {
+        const char* text;
+        bool comma;
+        std::optional<double> value;
+    } cases[] = {
+        {"2,5", true, 2.5},  {" 2.5 ", true, 2.5}, {"-0,25", true, -0.25}, {"2,5", false, {}},
+        {"1,2,3", true, {}}, {"1,5.0", true, {}},  {"1e400", true, {}},    {"", true, {}},
+        {"12abc", true, {}}, {"3", false, 3.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::decimalNumber(c.text, c.comma), c.value) << c.text;
     }
 }
 
