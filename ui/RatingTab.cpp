@@ -65,6 +65,22 @@ QString shown(double v) {
     return qs(platform::Str(v)).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
+// A table of figures by symbol and name, each gear's under its heading, the
+// names taking the room the figures leave.
+QTableWidget* gearTable(QWidget* parent, const char* name, const char* accessible) {
+    auto* t = new QTableWidget(0, 4, parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setAccessibleName(qs(accessible));
+    t->setHorizontalHeaderLabels({qs("Обозначение"), qs("Параметр"), qs("Шестерня"), qs("Колесо")});
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setWordWrap(false);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    t->verticalHeader()->setDefaultSectionSize(parent->fontMetrics().height() + 6);
+    return t;
+}
+
 // A form short of room puts a field under its name rather than cut either.
 void narrowForm(QFormLayout* form) {
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
@@ -323,17 +339,7 @@ RatingTab::RatingTab(QWidget* parent) : QWidget(parent) {
     failure_->setWordWrap(true);
     layout->addWidget(failure_);
 
-    table_ = new QTableWidget(0, 4, right);
-    table_->setObjectName(QStringLiteral("factors"));
-    table_->setAccessibleName(qs("Коэффициенты и напряжения"));
-    table_->setHorizontalHeaderLabels(
-        {qs("Обозначение"), qs("Параметр"), qs("Шестерня"), qs("Колесо")});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setWordWrap(false);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_ = gearTable(right, "factors", "Коэффициенты и напряжения");
     layout->addWidget(table_, 1);
 
     checks_ = new QListWidget(right);
@@ -700,19 +706,8 @@ void RatingTab::buildSpectrumResults(QWidget* right, QVBoxLayout* layout) {
     spectrumStatus_->setObjectName(QStringLiteral("spectrumStatus"));
     spectrumStatus_->setWordWrap(true);
     box->addWidget(spectrumStatus_);
-    spectrumTable_ = new QTableWidget(0, 4, spectrumResults_);
-    spectrumTable_->setObjectName(QStringLiteral("spectrumTable"));
-    spectrumTable_->setAccessibleName(qs("Результаты расчёта по спектру"));
-    spectrumTable_->setHorizontalHeaderLabels(
-        {qs("Обозначение"), qs("Параметр"), qs("Шестерня"), qs("Колесо")});
-    spectrumTable_->verticalHeader()->hide();
-    spectrumTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    spectrumTable_->setWordWrap(false);
-    spectrumTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    spectrumTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    const int rowHeight = fontMetrics().height() + 6;
-    spectrumTable_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    spectrumTable_->setMinimumHeight(11 * rowHeight);
+    spectrumTable_ = gearTable(spectrumResults_, "spectrumTable", "Результаты расчёта по спектру");
+    spectrumTable_->setMinimumHeight(11 * spectrumTable_->verticalHeader()->defaultSectionSize());
     box->addWidget(spectrumTable_);
     spectrumNotes_ = new QListWidget(spectrumResults_);
     spectrumNotes_->setObjectName(QStringLiteral("spectrumNotes"));
