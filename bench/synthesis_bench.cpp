@@ -10,28 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "synthesis/synthesis.h"
+#include "tests/synthesis/reference_duty.h"
 
 namespace {
-
-synthesis::Duty referenceDuty() {
-    synthesis::Duty d;
-    d.torque = 500;
-    d.speed = 1000;
-    d.ratio = 4;
-    d.tolerance = 2.5;
-    d.life = 20000;
-    d.KA = 1.25;
-    d.pinion.material = rating::Material::Eh;
-    d.pinion.hardness = 58;
-    d.pinion.scale = rating::HardnessScale::HRC;
-    d.wheel.material = rating::Material::V;
-    d.wheel.hardness = 300;
-    d.wheel.scale = rating::HardnessScale::HB;
-    d.grade = 7;
-    d.SHmin = 1.1;
-    d.SFmin = 1.5;
-    return d;
-}
 
 // Arguments: the shift rule (0 zero, 1 zero sum, 2 the contour's split, the
 // command line's default), the threads (0 every core).

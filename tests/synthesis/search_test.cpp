@@ -9,6 +9,7 @@
 #include "geometry/pair.h"
 #include "synthesis/series.h"
 #include "synthesis/synthesis.h"
+#include "tests/synthesis/reference_duty.h"
 
 namespace {
 
@@ -16,28 +17,6 @@ using synthesis::Bounds;
 using synthesis::Candidate;
 using synthesis::Duty;
 using synthesis::Result;
-
-// T1 = 500 N·m at 1000 min⁻¹, u = 4 ± 2.5 %, 20 000 h, KA = 1.25; a
-// case-hardened pinion of 58 HRC and a through-hardened wheel of 300 HB.
-Duty referenceDuty() {
-    Duty d;
-    d.torque = 500;
-    d.speed = 1000;
-    d.ratio = 4;
-    d.tolerance = 2.5;
-    d.life = 20000;
-    d.KA = 1.25;
-    d.pinion.material = rating::Material::Eh;
-    d.pinion.hardness = 58;
-    d.pinion.scale = rating::HardnessScale::HRC;
-    d.wheel.material = rating::Material::V;
-    d.wheel.hardness = 300;
-    d.wheel.scale = rating::HardnessScale::HB;
-    d.grade = 7;
-    d.SHmin = 1.1;
-    d.SFmin = 1.5;
-    return d;
-}
 
 Result run(const Duty& d, const Bounds& b, synthesis::Options o = {}) {
     auto out = synthesis::search(d, b, o);
