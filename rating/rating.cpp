@@ -364,7 +364,9 @@ Forces meshForces(const Inputs& in, const geometry::Geometry& g, double Ftw, boo
     f.Ft = Ftw;
     f.Fr = Ftw * std::tan(p.alphaTw);
     f.Fa = Ftw * tanBetaW;
-    f.Fn = std::sqrt(f.Ft * f.Ft + f.Fr * f.Fr + f.Fa * f.Fa);
+    // hypot, not the root of the squares: a torque near the double range
+    // must not square itself to infinity.
+    f.Fn = std::hypot(f.Ft, f.Fr, f.Fa);
     if (!sentences) {
         return f;
     }

@@ -161,6 +161,12 @@ TEST(RatingDefaults, MeshForcesAndTheirDirections) {
               std::string::npos);
     in.geometry.beta = 0;
     EXPECT_DOUBLE_EQ(rate(in).forces.Fa, 0);
+    // A torque near the double range keeps its normal force finite (the
+    // root of the summed squares was infinite).
+    in.torque = 9e201;
+    const rating::Forces big = rate(in).forces;
+    EXPECT_TRUE(std::isfinite(big.Fn)) << big.Fn;
+    EXPECT_GE(big.Fn, big.Ft);
 }
 
 // Bent both ways: 0.7 of σFlim, and only there.
